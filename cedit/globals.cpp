@@ -11,8 +11,8 @@ SHORT gSwitchUseAttach = 0;
 SHORT gSwitchShowAttach = 0;
 SHORT gSwitchShowPrtErrs = 0;
 SHORT gRenderingClipBitmap = 0;
-CClipBounds gClipBitmapBounds = {0, 0, 0, 0};
-CClipBounds gMetaClipBounds = {0, 0, 0, 0};
+CVirtRect gClipBitmapBounds = {0, 0, 0, 0};
+CVirtRect gMetaClipBounds = {0, 0, 0, 0};
 
 BOOL SetProgramDir()
 {

@@ -1,6 +1,7 @@
 // Program-wide state set at start: the program's folder, the command-line switches, and what
 // the clipboard renderers leave for the devices.
 #pragma once
+#include "core/virtual.h"
 #include "platform/kernel/wintypes.h"
 
 // The program's drive ("" here: paths have no drive letters) and folder, ending in '/'.
@@ -16,11 +17,6 @@ extern SHORT gSwitchShowAttach;
 extern SHORT gSwitchShowPrtErrs;
 
 // Left by the clipboard renderers for the metafile devices and the picture playback.
-// ---- Stand-in for CVirtRect until core/virtual.h exists; same four fields. ----
-struct CClipBounds {
-    int32_t left, top, right, bottom;
-};
-// ---- end of stand-in ----
 extern SHORT gRenderingClipBitmap;
-extern CClipBounds gClipBitmapBounds;
-extern CClipBounds gMetaClipBounds;
+extern CVirtRect gClipBitmapBounds;
+extern CVirtRect gMetaClipBounds;
