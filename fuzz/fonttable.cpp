@@ -1,43 +1,19 @@
 // Feeds bytes to the font-table reader through a file, and writes back what it accepts.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/fonttable.h"
+#include "fuzz/memfile.h"
 
 namespace {
-
-int Silent(const CPromptInfo&) { return idOK; }
-
-// Input and output live in memory files, reached by path, so that no run leaves files behind.
-std::string MemoryFile(const char* name)
-{
-    int fd = memfd_create(name, 0);
-    if (fd < 0)
-        abort();
-    return "/proc/self/fd/" + std::to_string(fd);
-}
-
 const std::string gIn = MemoryFile("in");
 const std::string gOut = MemoryFile("out");
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetMessagePresenter(Silent);
+    SetMessagePresenter(SilentPresenter);
     const std::string& in = gIn;
     const std::string& out = gOut;
-    FILE* f = fopen(in.c_str(), "wb");   // truncates the memory file
-    if (!f)
-        abort();
-    if (size)
-        fwrite(data, 1, size, f);
-    fclose(f);
+    FillMemoryFile(in, data, size);
 
     CFontTable table;
     {
