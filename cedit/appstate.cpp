@@ -1,7 +1,7 @@
 #include "cedit/appstate.h"
 
 #include "cedit/prefs.h"
-#include "core/vector.h"
+#include "core/tassert.h"
 #include "platform/kernel/resstr.h"
 #include "platform/kernel/system.h"
 

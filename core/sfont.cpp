@@ -5,7 +5,7 @@
 #include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/trayport.h"
-#include "core/vector.h"   // AssertFailed
+#include "core/tassert.h"
 #include "platform/kernel/system.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // growing by a fixed delta. CPtrVector holds pointers and can own (delete) what they point to;
 // CVectorIter walks a vector by index.
 #pragma once
+#include "core/tassert.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/wintypes.h"
 
@@ -10,14 +11,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-
-// Reports a broken invariant with its expression, file and line, then ends the program.
-[[noreturn]] inline void AssertFailed(const char* expr, const char* file, int line)
-{
-    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expr, file, line);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
 
 #define VECTOR_ASSERT(cond, text) \
     ((cond) ? (void)0 : AssertFailed(text, "core/vector.h", __LINE__))
