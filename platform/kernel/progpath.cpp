@@ -1,0 +1,31 @@
+// The program's own file, from /proc/self/exe.
+#include "platform/kernel/system.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+int GetProgramPath(char* buf, int size)
+{
+    if (!buf || size <= 0) return 0;
+    buf[0] = '\0';
+    // The link's length is not known beforehand: grow until the whole path fits.
+    for (size_t cap = 256; cap <= (size_t(1) << 20); cap *= 2) {
+        char* p = static_cast<char*>(std::malloc(cap));
+        if (!p) return 0;
+        ssize_t n = readlink("/proc/self/exe", p, cap);
+        if (n < 0) {
+            std::free(p);
+            return 0;
+        }
+        if (size_t(n) < cap) {
+            size_t copy = size_t(n) < size_t(size - 1) ? size_t(n) : size_t(size - 1);
+            std::memcpy(buf, p, copy);
+            buf[copy] = '\0';
+            std::free(p);
+            return int(copy);
+        }
+        std::free(p);
+    }
+    return 0;
+}

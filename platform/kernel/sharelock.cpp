@@ -1,0 +1,69 @@
+#include "platform/kernel/sharelock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// Far beyond the largest file, still a valid lock offset.
+const off_t kMarkBase = off_t(0x7FFFFFFF00000000LL);
+enum { mkREAD, mkWRITE, mkDENYREAD, mkDENYWRITE };
+
+void MarkRange(struct flock* fl, short type, int mark)
+{
+    fl->l_type = type;
+    fl->l_whence = SEEK_SET;
+    fl->l_start = kMarkBase + mark;
+    fl->l_len = 1;
+    fl->l_pid = 0;
+}
+
+bool Unsupported(int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS || e == EINVAL; }
+
+int Take(int fd, int mark)
+{
+    struct flock fl = {};
+    MarkRange(&fl, F_RDLCK, mark);
+    while (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (errno == EINTR) continue;
+        return errno;
+    }
+    return 0;
+}
+
+// 1 when another open description holds `mark`, 0 when none does, -errno on failure.
+int HeldByOther(int fd, int mark)
+{
+    struct flock fl = {};
+    MarkRange(&fl, F_WRLCK, mark);   // any lock of another description conflicts with this
+    while (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
+        if (errno == EINTR) continue;
+        return -errno;
+    }
+    return fl.l_type != F_UNLCK ? 1 : 0;
+}
+} // namespace
+
+int ShareLockTake(int fd, const TShareWish& wish)
+{
+    // Own markers first, then the check: two racing opens that rule each other out can then both
+    // fail, but never both succeed.
+    const struct { bool fWanted; int mark; int against; } steps[] = {
+        {wish.fRead, mkREAD, mkDENYREAD},
+        {wish.fWrite, mkWRITE, mkDENYWRITE},
+        {wish.fDenyRead, mkDENYREAD, mkREAD},
+        {wish.fDenyWrite, mkDENYWRITE, mkWRITE},
+    };
+    for (const auto& s : steps) {
+        if (!s.fWanted) continue;
+        int e = Take(fd, s.mark);
+        if (e) return Unsupported(e) ? 0 : e;
+    }
+    for (const auto& s : steps) {
+        if (!s.fWanted) continue;
+        int held = HeldByOther(fd, s.against);
+        if (held < 0) return Unsupported(-held) ? 0 : -held;
+        if (held) return EACCES;
+    }
+    return 0;
+}
