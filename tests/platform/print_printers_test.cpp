@@ -1,3 +1,4 @@
+#include "platform/kernel/profile.h"
 #include "platform/print/papers.h"
 #include "platform/print/printers.h"
 #include "platform/print/queues.h"
@@ -119,6 +120,22 @@ TEST_F(Printers, WinIniAnswersAreCutToTheBuffer)
     char one = '#';
     ASSERT_EQ(PrnWinIniProvider("devices", nullptr, &one, 1), 1);
     EXPECT_EQ(one, 0);
+}
+
+TEST_F(Printers, TheWinIniViewAsksTheRegisteredService)
+{
+    Use({ Queue("Laser", TRUE, { 1 }) });
+    PrnRegisterWinIni();
+    char buf[80];
+    EXPECT_EQ(GetProfileString("windows", "device", "", buf, sizeof buf), 16);
+    EXPECT_STREQ(buf, "Laser,CUPS,CUPS:");
+    GetProfileString("Devices", "LASER", "none", buf, sizeof buf);
+    EXPECT_STREQ(buf, "CUPS,CUPS:");
+    GetProfileString("devices", "Gone", "none", buf, sizeof buf);
+    EXPECT_STREQ(buf, "none");
+    GetProfileString("devices", nullptr, "", buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, 11), std::string("PDF\0Laser\0\0", 11));
+    SetWinIniProvider(nullptr);
 }
 
 TEST_F(Printers, DefaultSettingsOfAPrinter)
