@@ -62,9 +62,10 @@ enum : WORD {
 // returned. DC_PAPERS and DC_BINS give 16-bit codes, DC_PAPERSIZE pairs of 16-bit width and
 // height in tenths of a millimetre, DC_PAPERNAMES 64-byte and DC_BINNAMES 24-byte
 // NUL-terminated names. DC_ORIENTATION gives 90 (landscape is portrait turned a quarter
-// counterclockwise), DC_SIZE the DEVMODE size, DC_EXTRA 0, DC_FIELDS the supported fields, DC_VERSION
-// the DEVMODE version and DC_DRIVER the driver version. -1 for a printer not installed or a
-// question it does not answer. The settings block is not needed: the lists do not depend on it.
+// counterclockwise), DC_SIZE the DEVMODE size, DC_EXTRA 0, DC_FIELDS the supported fields,
+// DC_VERSION the DEVMODE version and DC_DRIVER the driver version. -1 for a printer not
+// installed or a question it does not answer. No settings block is needed: the lists do not
+// depend on it.
 long PrnDeviceCapabilities(const char* device, WORD index, void* pOut, size_t outSize);
 
 // Page measures of a printer for its settings: what GetDeviceCaps and the escapes

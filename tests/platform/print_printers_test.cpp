@@ -31,7 +31,10 @@ class Printers : public ::testing::Test {
 protected:
     void SetUp() override { PrnSetTestQueues(nullptr, 0); }
     void TearDown() override { PrnSetTestQueues(nullptr, 0); }
-    void Use(const std::vector<TQueueDesc>& list) { PrnSetTestQueues(list.data(), int(list.size())); }
+    void Use(const std::vector<TQueueDesc>& list)
+    {
+        PrnSetTestQueues(list.data(), int(list.size()));
+    }
 };
 
 std::string Ini(const char* section, const char* key, int size = 200)
@@ -186,7 +189,8 @@ TEST_F(Printers, MergesTheMarkedFieldsItCanFollowInPlace)
     in.dmPrintQuality = 1200;
     in.dmTTOption = DMTT_BITMAP;
     DEVMODE out;
-    ASSERT_EQ(PrnExtDeviceMode("Laser", &out, sizeof out, &in, sizeof in, DM_OUT_BUFFER | DM_IN_BUFFER), 1);
+    ASSERT_EQ(PrnExtDeviceMode("Laser", &out, sizeof out, &in, sizeof in,
+                               DM_OUT_BUFFER | DM_IN_BUFFER), 1);
     EXPECT_EQ(out.dmPaperSize, DMPAPER_LETTER);
     EXPECT_EQ(out.dmColor, DMCOLOR_MONOCHROME);
     EXPECT_EQ(out.dmPrintQuality, 300);

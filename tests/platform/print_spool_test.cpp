@@ -41,7 +41,8 @@ TPdfInfo PdfInfo(const QString& path)
     TPdfInfo info;
     QString out = Run(QStringLiteral("pdfinfo"), { path });
     auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
+    auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                    .match(out);
     if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
     if (size.hasMatch()) {
         info.width = size.captured(1).toDouble();
@@ -79,7 +80,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override { PrnSetTestQueues(nullptr, 0); }
-    std::string File(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
+    std::string File(const char* name) const
+    {
+        return QDir(dir.path()).filePath(name).toStdString();
+    }
 
     // A one-page document with a black inch square at the printable area's corner.
     int PrintSquare(const char* device, const DEVMODE& dm, const std::string& out)
@@ -195,7 +199,8 @@ TEST_F(Spool, RefusesUnknownPrintersBadSettingsAndCallsOutOfOrder)
     EXPECT_EQ(job.StartDoc("Nowhere", nullptr, 0, "Chart", out.c_str()), SP_ERROR);
     DEVMODE bad = Paper("PDF", 0, DMORIENT_PORTRAIT);
     EXPECT_EQ(job.StartDoc("PDF", &bad, sizeof bad, "Chart", out.c_str()), SP_ERROR);
-    EXPECT_EQ(job.StartDoc("PDF", nullptr, 0, "Chart", File("no/such/dir/x.pdf").c_str()), SP_ERROR);
+    std::string nowhere = File("no/such/dir/x.pdf");
+    EXPECT_EQ(job.StartDoc("PDF", nullptr, 0, "Chart", nowhere.c_str()), SP_ERROR);
     EXPECT_EQ(job.StartPage(), SP_ERROR);
     EXPECT_EQ(job.EndPage(), SP_ERROR);
     EXPECT_EQ(job.EndDoc(), SP_ERROR);
