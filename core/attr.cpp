@@ -1,0 +1,243 @@
+#include "core/attr.h"
+
+#include <cstdio>
+
+#include "platform/kernel/profile.h"
+
+namespace {
+
+const char kIniFile[] = "OSTREL.INI";
+const char kSymbolTray[] = "SymbolTray";
+const char kLineTray[] = "LineTray";
+const char kTextTray[] = "TextTray";
+
+enum { kLastEndCap = 38, kLastHatch = 6, kLastLineStyle = 3, kLastLineWidth = 3 };
+
+int ReadInt(const char* section, const char* key, int def)
+{
+    return GetPrivateProfileInt(section, key, def, kIniFile);
+}
+
+// Values that index a table are checked; a wrong one falls back to the default.
+int ReadIndex(const char* section, const char* key, int def, int first, int last)
+{
+    int v = ReadInt(section, key, def);
+    return v >= first && v <= last ? v : def;
+}
+
+void WriteInt(const char* section, const char* key, int value)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "%d", value);
+    WritePrivateProfileString(section, key, buf, kIniFile);
+}
+
+int IsPathType(int v) { return v == 1 || v == 2 || v == 4; }
+
+// At most one horizontal (1, 2, 4) and one vertical (8, 16, 32) bit, and at least one bit.
+int IsJustification(int v)
+{
+    if (v <= 0 || (v & ~63))
+        return 0;
+    int h = v & 7, w = v & 56;
+    return (h & (h - 1)) == 0 && (w & (w - 1)) == 0;
+}
+
+}  // namespace
+
+BOOL CPenAttr::Apply(const CPenAttr& other)
+{
+    BOOL taken = 0;
+    if (other.penColor != mxCOLOR) {
+        penColor = other.penColor;
+        taken = 1;
+    }
+    if (other.fillColor != mxCOLOR) {
+        fillColor = other.fillColor;
+        taken = 1;
+    }
+    BYTE code = other.thickness & 7;
+    if (code == 1 || code == 2 || code == 4) {
+        thickness = other.thickness;
+        taken = 1;
+    }
+    if (other.lineStyle != mxSTYLE) {
+        lineStyle = other.lineStyle;
+        taken = 1;
+    }
+    if (other.pattern != mxPATTERN) {
+        pattern = other.pattern;
+        taken = 1;
+    }
+    return taken;
+}
+
+BOOL CPenAttr::Compare(const CPenAttr& other) const
+{
+    return fillColor == other.fillColor && penColor == other.penColor &&
+           thickness == other.thickness && lineStyle == other.lineStyle &&
+           pattern == other.pattern && spare == other.spare;
+}
+
+CTextAttr::CTextAttr() : valid(0), textColor(mxCOLOR), backColor(mxCOLOR), justification(0) {}
+
+CTextAttr::CTextAttr(const CStoredFont& f, WORD colors)
+    : valid(1), font(f), textColor(LOBYTE(colors)), backColor(HIBYTE(colors)), justification(0)
+{
+}
+
+void CTextAttr::Merge(const CTextAttr& other)
+{
+    if (!valid) {
+        Assign(other);
+        valid = 1;
+        return;
+    }
+    font.Merge(other.font);
+    if (textColor != other.textColor)
+        textColor = mxCOLOR;
+    if (backColor != other.backColor)
+        backColor = mxCOLOR;
+    if (justification != other.justification)
+        justification = 0;
+}
+
+void CTextAttr::Apply(const CTextAttr& other)
+{
+    font.Apply(other.font);
+    if (other.textColor != mxCOLOR)
+        textColor = other.textColor;
+    if (other.backColor != mxCOLOR)
+        backColor = other.backColor;
+    if (other.justification)
+        justification = other.justification;
+    valid = 1;
+}
+
+CAttrBlock::CAttrBlock()
+    : startCap(0), endCap(1), pathType(1), pSymbol(MixedSymbol()), fSetSymbol(0), shapeValid(0),
+      lineValid(0), fontValid(0)
+{
+}
+
+void CAttrBlock::Merge(const CAttrBlock& other)
+{
+    if (other.shapeValid) {
+        CPenAttr before = shapePen;
+        CSymbol* beforeSymbol = pSymbol;
+        shapePen = other.shapePen;
+        if (!shapeValid) {
+            pSymbol = other.pSymbol;
+            shapeValid = 1;
+        } else {
+            if (before.penColor != shapePen.penColor)
+                shapePen.penColor = mxCOLOR;
+            if (before.fillColor != shapePen.fillColor)
+                shapePen.fillColor = mxCOLOR;
+            if (before.lineStyle != shapePen.lineStyle)
+                shapePen.lineStyle = mxSTYLE;
+            if (before.pattern != shapePen.pattern)
+                shapePen.pattern = mxPATTERN;
+            shapePen.thickness |= before.thickness;
+            if (beforeSymbol != other.pSymbol)
+                pSymbol = MixedSymbol();
+        }
+    }
+
+    if (other.fontValid) {
+        if (!fontValid) {
+            textAttr.valid = 0;
+            fontValid = 1;
+        }
+        textAttr.Merge(other.textAttr);
+    }
+
+    if (other.lineValid) {
+        CPenAttr before = linePen;
+        BYTE beforeStart = startCap, beforeEnd = endCap;
+        WORD beforePath = pathType;
+        linePen = other.linePen;
+        startCap = other.startCap;
+        endCap = other.endCap;
+        pathType = other.pathType;
+        if (!lineValid) {
+            lineValid = 1;
+        } else {
+            if (before.penColor != linePen.penColor)
+                linePen.penColor = mxCOLOR;
+            if (before.thickness != linePen.thickness)
+                linePen.thickness = mxWIDTH;
+            if (before.lineStyle != linePen.lineStyle)
+                linePen.lineStyle = mxSTYLE;
+            if (beforeStart != startCap)
+                startCap = mxCAP;
+            if (beforeEnd != endCap)
+                endCap = mxCAP;
+            pathType |= beforePath;
+        }
+    }
+}
+
+void CAttrBlock::SaveIni() const
+{
+    WriteInt(kSymbolTray, "FillColor", shapePen.fillColor);
+    WriteInt(kSymbolTray, "PenColor", shapePen.penColor);
+    WriteInt(kSymbolTray, "Pattern", shapePen.pattern);
+    WriteInt(kSymbolTray, "PenThickness", shapePen.thickness);
+
+    WriteInt(kLineTray, "ECapStart", startCap);
+    WriteInt(kLineTray, "ECapEnd", endCap);
+    WriteInt(kLineTray, "PathType", pathType);
+    WriteInt(kLineTray, "PenColor", linePen.penColor);
+    WriteInt(kLineTray, "Style", linePen.lineStyle);
+    WriteInt(kLineTray, "thick", linePen.thickness);
+
+    const CStoredFont& f = textAttr.font;
+    WritePrivateProfileString(kTextTray, "style", f.GetStyleCode(), kIniFile);
+    WriteInt(kTextTray, "pencolor", textAttr.textColor);
+    WriteInt(kTextTray, "backcolor", textAttr.backColor);
+    WriteInt(kTextTray, "justify", textAttr.justification);
+    WriteInt(kTextTray, "pts", f.height / 10);
+    WritePrivateProfileString(kTextTray, "FontName", f.GetFaceName(), kIniFile);   // null removes
+    WriteInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily());
+    WriteInt(kTextTray, "FontWidth", f.width);
+    WriteInt(kTextTray, "LineSpacing", f.lineSpacing);
+}
+
+void CAttrBlock::LoadIni()
+{
+    shapePen.fillColor = BYTE(ReadInt(kSymbolTray, "FillColor", 253));
+    shapePen.penColor = BYTE(ReadInt(kSymbolTray, "PenColor", 0));
+    shapePen.pattern = BYTE(ReadIndex(kSymbolTray, "Pattern", 0, 0, kLastHatch));
+    shapePen.thickness = BYTE(ReadInt(kSymbolTray, "PenThickness", 2));
+
+    startCap = BYTE(ReadIndex(kLineTray, "ECapStart", 0, 0, kLastEndCap));
+    endCap = BYTE(ReadIndex(kLineTray, "ECapEnd", 1, 0, kLastEndCap));
+    int path = ReadInt(kLineTray, "PathType", 2);
+    pathType = WORD(IsPathType(path) ? path : 2);
+    linePen.penColor = BYTE(ReadInt(kLineTray, "PenColor", 0));
+    linePen.lineStyle = BYTE(ReadIndex(kLineTray, "Style", 0, 0, kLastLineStyle));
+    linePen.thickness = BYTE(ReadIndex(kLineTray, "thick", 1, 0, kLastLineWidth));
+
+    CStoredFont& f = textAttr.font;
+    char buf[80];
+    GetPrivateProfileString(kTextTray, "style", "biuss", buf, 6, kIniFile);
+    f.SetStyleCode(buf);
+    textAttr.textColor = BYTE(ReadInt(kTextTray, "pencolor", 0));
+    textAttr.backColor = BYTE(ReadInt(kTextTray, "backcolor", 253));
+    int justify = ReadInt(kTextTray, "justify", 18);
+    textAttr.justification = WORD(IsJustification(justify) ? justify : 18);
+    int pts = ReadInt(kTextTray, "pts", -10);
+    if (pts < -127 || pts > -4)
+        pts = -10;
+    f.height = SHORT(pts * 10);
+    int pitch = ReadInt(kTextTray, "FontPitchAndFamily", 34);
+    if (pitch < 0 || pitch > 255)
+        pitch = 34;
+    GetPrivateProfileString(kTextTray, "FontName", "Arial", buf, sizeof buf, kIniFile);
+    f.SetFace(buf[0] ? buf : "Arial", BYTE(pitch));
+    int fontWidth = ReadInt(kTextTray, "FontWidth", 0);
+    f.width = SHORT(fontWidth < 0 || fontWidth > 32767 ? 0 : fontWidth);
+    int spacing = ReadInt(kTextTray, "LineSpacing", 0);
+    f.lineSpacing = SHORT(spacing < 0 || spacing > 32767 ? 0 : spacing);
+}

@@ -1,0 +1,397 @@
+#include "core/attr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "platform/kernel/profile.h"
+
+namespace {
+
+CPenAttr Pen(BYTE fill, BYTE pen, BYTE thick, BYTE style, BYTE pattern)
+{
+    CPenAttr a;
+    a.fillColor = fill;
+    a.penColor = pen;
+    a.thickness = thick;
+    a.lineStyle = style;
+    a.pattern = pattern;
+    return a;
+}
+
+CSymbol* Symbol(uintptr_t n) { return reinterpret_cast<CSymbol*>(n); }
+
+CAttrBlock ShapeBlock(const CPenAttr& pen, CSymbol* pSymbol)
+{
+    CAttrBlock b;
+    b.shapePen = pen;
+    b.pSymbol = pSymbol;
+    b.shapeValid = 1;
+    return b;
+}
+
+CAttrBlock LineBlock(const CPenAttr& pen, BYTE start, BYTE end, WORD path)
+{
+    CAttrBlock b;
+    b.linePen = pen;
+    b.startCap = start;
+    b.endCap = end;
+    b.pathType = path;
+    b.lineValid = 1;
+    return b;
+}
+
+CStoredFont Font(const char* face, SHORT height, const char* style)
+{
+    CStoredFont f;
+    f.SetFace(face, 34);
+    f.height = height;
+    f.SetStyleCode(style);
+    return f;
+}
+
+}  // namespace
+
+TEST(PenAttr, LayoutAndDefaults)
+{
+    CPenAttr a;
+    BYTE bytes[4];
+    memcpy(bytes, &a, 4);
+    EXPECT_EQ(bytes[0], 253);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[2], 0);
+    EXPECT_EQ(bytes[3], 1);   // dashed, plain
+
+    CPenAttr b = Pen(1, 2, 3, 5, 9);
+    b.spare = 1;
+    memcpy(bytes, &b, 4);
+    EXPECT_EQ(bytes[3], 5 | (9 << 3) | 0x80);   // style bits 0-2, hatch bits 3-6, bit 7 carried
+}
+
+TEST(PenAttr, ApplyTakesOnlyDefinedValues)
+{
+    struct Case {
+        BYTE thickness;
+        bool taken;
+    } widths[] = {{1, true}, {2, true}, {4, true}, {9, true}, {0, false}, {3, false},
+                  {5, false}, {6, false}, {7, false}, {255, false}};
+    for (const Case& c : widths) {
+        CPenAttr a = Pen(10, 11, 2, 0, 0);
+        CPenAttr mixed = Pen(255, 255, c.thickness, 7, 15);
+        EXPECT_EQ(a.Apply(mixed), c.taken ? 1 : 0) << int(c.thickness);
+        EXPECT_EQ(a.thickness, c.taken ? c.thickness : 2) << int(c.thickness);
+        EXPECT_EQ(a.fillColor, 10);
+        EXPECT_EQ(a.penColor, 11);
+        EXPECT_EQ(a.lineStyle, 0);
+        EXPECT_EQ(a.pattern, 0);
+    }
+
+    CPenAttr a = Pen(10, 11, 2, 0, 0);
+    EXPECT_TRUE(a.Apply(Pen(255, 255, 0, 3, 15)));   // style "none" is a value
+    EXPECT_EQ(a.lineStyle, 3);
+    EXPECT_TRUE(a.Apply(Pen(254, 254, 255, 7, 6)));
+    EXPECT_EQ(a.fillColor, 254);
+    EXPECT_EQ(a.penColor, 254);
+    EXPECT_EQ(a.pattern, 6);
+    EXPECT_EQ(a.lineStyle, 3);
+
+    EXPECT_TRUE(Pen(1, 2, 3, 4, 5).Compare(Pen(1, 2, 3, 4, 5)));
+    CPenAttr c = Pen(1, 2, 3, 4, 5);
+    c.spare = 1;
+    EXPECT_FALSE(c.Compare(Pen(1, 2, 3, 4, 5)));
+    EXPECT_FALSE(Pen(1, 2, 3, 4, 5).Compare(Pen(1, 2, 3, 4, 6)));
+}
+
+TEST(AttrBlock, MergesShapes)
+{
+    CAttrBlock sum;
+    EXPECT_EQ(sum.pSymbol, CAttrBlock::MixedSymbol());
+    sum.Merge(ShapeBlock(Pen(10, 20, 1, 0, 2), Symbol(0x100)));
+    EXPECT_TRUE(sum.shapeValid);
+    EXPECT_FALSE(sum.lineValid);
+    EXPECT_FALSE(sum.fontValid);
+    EXPECT_EQ(sum.shapePen.thickness, 1);
+    EXPECT_EQ(sum.pSymbol, Symbol(0x100));
+
+    CAttrBlock same = sum;
+    same.Merge(ShapeBlock(Pen(10, 20, 1, 0, 2), Symbol(0x100)));
+    EXPECT_TRUE(same.shapePen.Compare(Pen(10, 20, 1, 0, 2)));
+    EXPECT_EQ(same.pSymbol, Symbol(0x100));   // the same symbol stays
+
+    sum.Merge(ShapeBlock(Pen(11, 21, 4, 1, 3), Symbol(0x200)));
+    EXPECT_EQ(sum.shapePen.fillColor, 255);
+    EXPECT_EQ(sum.shapePen.penColor, 255);
+    EXPECT_EQ(sum.shapePen.lineStyle, 7);
+    EXPECT_EQ(sum.shapePen.pattern, 15);
+    EXPECT_EQ(sum.shapePen.thickness, 5);   // widths ORed: a mix
+    EXPECT_EQ(sum.pSymbol, CAttrBlock::MixedSymbol());
+
+    CPenAttr target = Pen(1, 1, 2, 0, 0);
+    EXPECT_FALSE(target.Apply(sum.shapePen));   // nothing of a full mix is taken
+    EXPECT_TRUE(target.Compare(Pen(1, 1, 2, 0, 0)));
+}
+
+TEST(AttrBlock, MergesLines)
+{
+    CAttrBlock sum;
+    sum.Merge(LineBlock(Pen(30, 5, 1, 0, 1), 2, 3, 1));
+    EXPECT_TRUE(sum.lineValid);
+    EXPECT_FALSE(sum.shapeValid);
+    sum.Merge(LineBlock(Pen(31, 5, 3, 2, 4), 2, 4, 4));
+    EXPECT_EQ(sum.linePen.penColor, 5);
+    EXPECT_EQ(sum.linePen.thickness, 255);
+    EXPECT_EQ(sum.linePen.lineStyle, 7);
+    EXPECT_EQ(sum.startCap, 2);
+    EXPECT_EQ(sum.endCap, 127);
+    EXPECT_EQ(sum.pathType, 5);             // straight and curved
+    EXPECT_EQ(sum.linePen.fillColor, 31);   // fill and hatch are taken, not compared
+    EXPECT_EQ(sum.linePen.pattern, 4);
+}
+
+TEST(AttrBlock, InvalidPartsLeaveTheirPartAlone)
+{
+    CAttrBlock sum = ShapeBlock(Pen(10, 20, 2, 0, 0), Symbol(0x100));
+    CAttrBlock lineOnly = LineBlock(Pen(1, 2, 3, 0, 0), 5, 6, 2);
+    lineOnly.shapePen = Pen(99, 99, 4, 2, 5);
+    lineOnly.pSymbol = Symbol(0x300);
+    sum.Merge(lineOnly);
+    EXPECT_TRUE(sum.shapeValid);
+    EXPECT_TRUE(sum.shapePen.Compare(Pen(10, 20, 2, 0, 0)));
+    EXPECT_EQ(sum.pSymbol, Symbol(0x100));
+    EXPECT_FALSE(sum.fontValid);
+
+    CAttrBlock empty;
+    CAttrBlock before = sum;
+    sum.Merge(empty);
+    EXPECT_TRUE(sum.shapePen.Compare(before.shapePen));
+    EXPECT_TRUE(sum.linePen.Compare(before.linePen));
+    EXPECT_EQ(sum.startCap, before.startCap);
+    EXPECT_EQ(sum.lineValid, before.lineValid);
+}
+
+TEST(AttrBlock, MergesAndAppliesText)
+{
+    CAttrBlock a;
+    a.fontValid = 1;
+    a.textAttr = CTextAttr::FromFont(Font("Arial", -100, "Biuss"), WORD(0xFD05));
+    a.textAttr.justification = 18;
+    EXPECT_EQ(a.textAttr.textColor, 5);
+    EXPECT_EQ(a.textAttr.backColor, 253);
+
+    CAttrBlock sum;
+    sum.textAttr.valid = 1;   // stale: a block without fontValid starts over
+    sum.textAttr.textColor = 9;
+    sum.Merge(a);
+    EXPECT_TRUE(sum.fontValid);
+    EXPECT_TRUE(sum.textAttr.valid);
+    EXPECT_EQ(sum.textAttr.textColor, 5);
+    EXPECT_EQ(sum.textAttr.justification, 18);
+
+    CAttrBlock b;
+    b.fontValid = 1;
+    b.textAttr = CTextAttr(Font("arial", -120, "biuss"), WORD(0xFD06));
+    b.textAttr.justification = 17;
+    sum.Merge(b);
+    const CTextAttr& t = sum.textAttr;
+    EXPECT_EQ(t.textColor, 255);
+    EXPECT_EQ(t.backColor, 253);
+    EXPECT_EQ(t.justification, 0);
+    EXPECT_STREQ(t.font.GetFaceName(), "Arial");   // same face by atom
+    EXPECT_EQ(t.font.height, -1);
+    EXPECT_EQ(t.font.definedMask, 255 & ~fsBOLD);
+
+    CTextAttr target(Font("Times New Roman", -80, "bIuss"), WORD(0x0102));
+    target.justification = 4;
+    target.Apply(t);
+    EXPECT_STREQ(target.font.GetFaceName(), "Arial");
+    EXPECT_EQ(target.font.height, -80);
+    EXPECT_EQ(target.font.style, 0);   // italic taken as clear, bold (mixed) kept clear
+    EXPECT_EQ(target.textColor, 2);
+    EXPECT_EQ(target.backColor, 253);
+    EXPECT_EQ(target.justification, 4);
+
+    CTextAttr plain;
+    EXPECT_FALSE(plain.valid);
+    EXPECT_EQ(plain.textColor, 255);
+    EXPECT_EQ(plain.backColor, 255);
+    plain.Apply(CTextAttr());
+    EXPECT_TRUE(plain.valid);
+}
+
+class TrayIni : public ::testing::Test {
+protected:
+    static std::string dir;
+
+    static void SetUpTestSuite()
+    {
+        char tmpl[] = "/tmp/tandril-attr-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        unlink((dir + "/OSTREL.INI").c_str());
+        rmdir(dir.c_str());
+    }
+    void SetUp() override { unlink((dir + "/OSTREL.INI").c_str()); }
+
+    static void Put(const char* section, const char* key, const char* value)
+    {
+        WritePrivateProfileString(section, key, value, "OSTREL.INI");
+    }
+    static std::string Get(const char* section, const char* key)
+    {
+        char buf[100];
+        GetPrivateProfileString(section, key, "<none>", buf, sizeof buf, "OSTREL.INI");
+        return buf;
+    }
+};
+std::string TrayIni::dir;
+
+TEST_F(TrayIni, DefaultsWhenNothingIsStored)
+{
+    CAttrBlock b;
+    b.LoadIni();
+    EXPECT_EQ(b.shapePen.fillColor, 253);
+    EXPECT_EQ(b.shapePen.penColor, 0);
+    EXPECT_EQ(b.shapePen.pattern, 0);
+    EXPECT_EQ(b.shapePen.thickness, 2);
+    EXPECT_EQ(b.shapePen.lineStyle, 1);   // the constructor's
+    EXPECT_EQ(b.startCap, 0);
+    EXPECT_EQ(b.endCap, 1);
+    EXPECT_EQ(b.pathType, 2);
+    EXPECT_EQ(b.linePen.penColor, 0);
+    EXPECT_EQ(b.linePen.lineStyle, 0);
+    EXPECT_EQ(b.linePen.thickness, 1);
+    const CTextAttr& t = b.textAttr;
+    EXPECT_STREQ(t.font.GetStyleCode(), "biuss");
+    EXPECT_EQ(t.font.definedMask, 255);
+    EXPECT_EQ(t.textColor, 0);
+    EXPECT_EQ(t.backColor, 253);
+    EXPECT_EQ(t.justification, 18);
+    EXPECT_EQ(t.font.height, -100);
+    EXPECT_STREQ(t.font.GetFaceName(), "Arial");
+    EXPECT_EQ(t.font.GetPitchAndFamily(), 34);
+    EXPECT_EQ(t.font.width, 0);
+    EXPECT_EQ(t.font.lineSpacing, 0);
+    EXPECT_FALSE(t.valid);   // the text tray does not touch it
+}
+
+TEST_F(TrayIni, RoundTrip)
+{
+    CAttrBlock a;
+    a.shapePen = Pen(7, 8, 4, 2, 6);
+    a.linePen = Pen(40, 9, 3, 2, 0);
+    a.startCap = 38;
+    a.endCap = 0;
+    a.pathType = 4;
+    a.textAttr.font = Font("Courier New", -240, "BiUsS");
+    a.textAttr.font.width = 55;
+    a.textAttr.font.lineSpacing = 60;
+    a.textAttr.textColor = 12;
+    a.textAttr.backColor = 254;
+    a.textAttr.justification = 4 | 32;
+    a.SaveIni();
+
+    EXPECT_EQ(Get("SymbolTray", "Pattern"), "6");
+    EXPECT_EQ(Get("TextTray", "pts"), "-24");
+    EXPECT_EQ(Get("TextTray", "style"), "BiUsS");
+    EXPECT_EQ(Get("TextTray", "FontPitchAndFamily"), "34");
+
+    CAttrBlock b;
+    b.LoadIni();
+    EXPECT_TRUE(b.shapePen.Compare(Pen(7, 8, 4, 1, 6)));   // the shape's style is not stored
+    EXPECT_EQ(b.linePen.penColor, 9);
+    EXPECT_EQ(b.linePen.thickness, 3);
+    EXPECT_EQ(b.linePen.lineStyle, 2);
+    EXPECT_EQ(b.linePen.fillColor, 253);   // not stored
+    EXPECT_EQ(b.startCap, 38);
+    EXPECT_EQ(b.endCap, 0);
+    EXPECT_EQ(b.pathType, 4);
+    EXPECT_TRUE(b.textAttr.font.IsEqual(a.textAttr.font));
+    EXPECT_EQ(b.textAttr.textColor, 12);
+    EXPECT_EQ(b.textAttr.backColor, 254);
+    EXPECT_EQ(b.textAttr.justification, 36);
+}
+
+TEST_F(TrayIni, NoFaceRemovesTheName)
+{
+    Put("TextTray", "FontName", "Old");
+    CAttrBlock a;   // a default font has no face
+    a.SaveIni();
+    EXPECT_EQ(Get("TextTray", "FontName"), "<none>");
+    EXPECT_EQ(Get("TextTray", "FontPitchAndFamily"), "0");
+    CAttrBlock b;
+    b.LoadIni();
+    EXPECT_STREQ(b.textAttr.font.GetFaceName(), "Arial");
+}
+
+TEST_F(TrayIni, HostileValuesFallBack)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"SymbolTray", "FillColor", "300"},   // a colour is cut to its byte: 44
+        {"SymbolTray", "Pattern", "7"},
+        {"LineTray", "ECapStart", "39"},
+        {"LineTray", "ECapEnd", "-1"},
+        {"LineTray", "PathType", "3"},
+        {"LineTray", "Style", "4"},
+        {"LineTray", "thick", "8"},
+        {"TextTray", "style", "BIUSSBIUSS"},
+        {"TextTray", "justify", "3"},
+        {"TextTray", "pts", "-3"},
+        {"TextTray", "FontPitchAndFamily", "-5"},
+        {"TextTray", "FontName", ""},
+        {"TextTray", "FontWidth", "-7"},
+        {"TextTray", "LineSpacing", "40000"},
+    };
+    for (const Case& c : cases)
+        Put(c.section, c.key, c.value);
+
+    CAttrBlock b;
+    b.LoadIni();
+    EXPECT_EQ(b.shapePen.fillColor, 44);
+    EXPECT_EQ(b.shapePen.pattern, 0);
+    EXPECT_EQ(b.startCap, 0);
+    EXPECT_EQ(b.endCap, 1);
+    EXPECT_EQ(b.pathType, 2);
+    EXPECT_EQ(b.linePen.lineStyle, 0);
+    EXPECT_EQ(b.linePen.thickness, 1);
+    EXPECT_STREQ(b.textAttr.font.GetStyleCode(), "BIUSS");   // read into 6 characters
+    EXPECT_EQ(b.textAttr.justification, 18);
+    EXPECT_EQ(b.textAttr.font.height, -100);
+    EXPECT_EQ(b.textAttr.font.GetPitchAndFamily(), 34);
+    EXPECT_STREQ(b.textAttr.font.GetFaceName(), "Arial");
+    EXPECT_EQ(b.textAttr.font.width, 0);
+    EXPECT_EQ(b.textAttr.font.lineSpacing, 0);
+
+    struct Pts {
+        const char* value;
+        SHORT height;
+    } pts[] = {{"-3", -100}, {"-200", -100}, {"-12", -120}, {"-4", -40}, {"-127", -1270}, {"12", -100}};
+    for (const Pts& p : pts) {
+        Put("TextTray", "pts", p.value);
+        CAttrBlock c;
+        c.LoadIni();
+        EXPECT_EQ(c.textAttr.font.height, p.height) << p.value;
+    }
+
+    struct Style {
+        const char* value;
+        BYTE bits;
+    } styles[] = {{"BIuss", fsBOLD | fsITALIC}, {"b", 0}, {"BiUsx", fsBOLD | fsUNDERLINE}, {"", 0},
+                  {"bbbbS", fsSUBSCRIPT}};
+    for (const Style& s : styles) {
+        Put("TextTray", "style", s.value);
+        CAttrBlock c;
+        c.LoadIni();
+        EXPECT_EQ(c.textAttr.font.style, s.bits) << s.value;
+    }
+}
