@@ -15,7 +15,7 @@
 namespace {
 
 const char kSection[] = "WPrintInfo";
-enum { kIniDeviceSize = 128, kDevicesValueSize = 80, kMaxPapers = 512 };
+enum { kIniDeviceSize = 128, kDevicesValueSize = 256, kMaxPapers = 512 };
 enum : DWORD { kDefDifferent = 4108 };   // PDERR_DEFAULTDIFFERENT
 
 char gPaperName[kPaperNameSize];
