@@ -195,7 +195,8 @@ BOOL CStoredFont::Load(CBinaryFile& file)
         return 0;
     WORD len = WORD(GetWord(buf));
     if (len < kMinFaceRecord || len > kMaxFaceRecord) {
-        gApp.Message(3704, mbOK);
+        if (!file.fQuiet)
+            gApp.Message(3704, mbOK);
         return 0;
     }
     char* face = static_cast<char*>(BCAllocMem(len));
@@ -210,7 +211,8 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     face[len - 1] = 0;
     if (face[1] == 0) {   // no name at all
         BCFreeMem(face);
-        gApp.Message(3704, mbOK);
+        if (!file.fQuiet)
+            gApp.Message(3704, mbOK);
         return 0;
     }
 
