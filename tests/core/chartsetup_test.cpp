@@ -170,6 +170,31 @@ TEST_F(ChartSetup, TruncatedAtEveryOffset)
     }
 }
 
+TEST_F(ChartSetup, ShortOfMemoryWhileReading)
+{
+    const std::string block = B(4) + NewRecord() + B(32) + InkRecord();
+    for (long n = 1; n < 40; n++) {
+        CChartSetup s;
+        Prime(s);
+        std::string before = Record(s);
+        std::string path = Make("setup.bin", block);
+        CBinaryFile f;
+        f.fQuiet = 1;
+        ASSERT_TRUE(f.Open(path.c_str(), kReadOnly));
+        BCFailAllocation(n);
+        BOOL ok = s.Read(f);
+        BCFailAllocation(0);
+        if (ok) {
+            EXPECT_EQ(Record(s), NewRecord()) << n;
+            // Without memory for the names the chart takes the default printer.
+            EXPECT_TRUE(Device(s) == "Ink" || Device(s) == "Laser (default)") << n;
+        } else {
+            EXPECT_EQ(Record(s), before) << n;
+            EXPECT_EQ(Device(s), "Ink") << n;
+        }
+    }
+}
+
 TEST_F(ChartSetup, FromPrinter)
 {
     struct {
