@@ -1,0 +1,331 @@
+#include "core/sharedfile.h"
+
+#include "tests/core/sharedtmp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace sharedtmp;
+
+namespace {
+
+const uint32_t kChart = CSharedFile::kChartMagic;
+const uint32_t kClip = CSharedFile::kClipMagic;
+
+class SharedFile : public CTempFolder {
+protected:
+    std::string ValidChart(const std::string& name, int counter = 4, uint32_t stamp = 77,
+                           const std::string& user = "", const std::string& body = "BODY")
+    {
+        return Make(name, Header(kChart, counter, stamp, user) + body);
+    }
+    static std::string UserField(const std::string& bytes) { return bytes.substr(10, 40); }
+    static bool IsRoot() { return geteuid() == 0; }
+};
+
+// Every open state, each on a real file; a read-only file may still be writable for root.
+TEST_F(SharedFile, OpenStates)
+{
+    std::string valid = ValidChart("valid.tdc");
+    std::string shortFile = Make("short.tdc", std::string(40, 'x'));
+    std::string clip = Make("clip.tdi", Header(kClip, 0, 1, "") + "x");
+    std::string readOnly = ValidChart("ro.tdc");
+    std::string shortRO = Make("shortro.tdc", std::string(40, 'x'));
+    chmod(readOnly.c_str(), 0444);
+    chmod(shortRO.c_str(), 0444);
+    std::filesystem::create_directory(Path("folder"));
+
+    struct {
+        std::string path;
+        SHORT expected, expectedAsRoot;
+        BOOL open;
+    } table[] = {
+        {Path("missing.tdc"), 5, 5, 0},
+        {valid, 7, 7, 1},
+        {shortFile, 2, 2, 1},
+        {clip, 2, 2, 1},
+        {readOnly, 4, 7, 1},
+        {shortRO, 3, 2, 1},
+        {Path("folder"), 8, 8, 0},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.path);
+        BOOL isFile = std::filesystem::is_regular_file(t.path);
+        std::string before = isFile ? Slurp(t.path) : "";
+        CChartFile f;
+        SHORT s = f.Open(t.path.c_str(), CSharedFile::kChartMagic);
+        EXPECT_EQ(s, IsRoot() ? t.expectedAsRoot : t.expected);
+        EXPECT_EQ(f.GetState(), s);
+        EXPECT_EQ(f.IsOpen(), t.open);
+        if (s == 2 || s == 3) {
+            EXPECT_EQ(f.GetMagic(), kChart);   // the expected magic
+        }
+        if (s == 4 || s == 7) {
+            EXPECT_EQ(f.Tell(), 0);
+        }
+        f.Close();
+        // Opening alone changes nothing: the hold is taken only once a body is accepted.
+        if (isFile) {
+            EXPECT_EQ(Slurp(t.path), before);
+        }
+    }
+}
+
+TEST_F(SharedFile, UnreadableAndUnwritableHeaders)
+{
+    std::string path = ValidChart("a.tdc");
+    {
+        CChartFile f;
+        DosInjectFault(dopREAD, 1);
+        EXPECT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shNOREAD);
+        EXPECT_FALSE(f.IsOpen());
+    }
+    {
+        CChartFile f;
+        ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+        DosInjectFault(dopWRITE, 1);
+        EXPECT_FALSE(f.TakeHold());
+        EXPECT_EQ(f.GetState(), CSharedFile::shNOWRITE);
+        EXPECT_FALSE(f.IsOpen());
+    }
+    {
+        CChartFile f;
+        DosInjectFault(dopWRITE, 1);
+        EXPECT_EQ(f.Create(Path("new.tdc").c_str(), CSharedFile::kChartMagic), CSharedFile::shNOWRITE);
+        EXPECT_FALSE(FileExists(Path("new.tdc").c_str()));
+    }
+    EXPECT_EQ(ShownMessageQty(), 0);   // the callers choose the messages
+}
+
+// A header naming a user nobody is: the open holds it and stamps it for this run and user;
+// an interrupted save (odd counter) is given up.
+TEST_F(SharedFile, HoldStampsTheHeader)
+{
+    std::string path = ValidChart("a.tdc", 7, 12345, "Carl", "body bytes");
+    CChartFile f;
+    ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    EXPECT_TRUE(f.IsHoldPending());
+    EXPECT_TRUE(f.TakeHold());
+    EXPECT_EQ(Slurp(path), Header(kChart, 8, Stamp(), "Bea") + "body bytes");
+    EXPECT_EQ(f.Tell(), 0);
+    EXPECT_EQ(f.Size(), 10);
+    f.Close();
+    // Closing names nobody and keeps the stamp.
+    EXPECT_EQ(Slurp(path), Header(kChart, 8, Stamp(), "") + "body bytes");
+}
+
+TEST_F(SharedFile, CreateGivesAFreshHeader)
+{
+    std::string path = Path("new.tdc");
+    CSharedFile f;
+    ASSERT_EQ(f.Create(path.c_str(), CSharedFile::kClipMagic), CSharedFile::shCREATED);
+    EXPECT_EQ(f.Tell(), 0);
+    EXPECT_EQ(f.Size(), 0);
+    EXPECT_EQ(Slurp(path), Header(kClip, 0, Stamp(), "Bea"));
+    f.Close();
+    EXPECT_EQ(Slurp(path), Header(kClip, 0, Stamp(), ""));
+    // Create on an existing file answers as an open does.
+    CSharedFile g;
+    EXPECT_EQ(g.Create(path.c_str(), CSharedFile::kClipMagic), CSharedFile::shHELD);
+}
+
+TEST_F(SharedFile, SecondOpenInThisRun)
+{
+    std::string path = ValidChart("a.tdc");
+    std::filesystem::create_directory(Path("sub"));
+    std::string other = dir + "/sub/../a.tdc";
+    CChartFile first;
+    ASSERT_EQ(first.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(first.TakeHold());
+    for (const std::string& p : {path, other}) {
+        CChartFile second;
+        EXPECT_EQ(second.Open(p.c_str(), CSharedFile::kChartMagic), CSharedFile::shOPENHERE);
+        EXPECT_TRUE(second.IsOpen());
+        EXPECT_EQ(second.Tell(), 0);
+    }
+}
+
+TEST_F(SharedFile, HeldByAnotherProgram)
+{
+    std::string path = ValidChart("a.tdc");
+    CSecondProgram other;
+    ASSERT_TRUE(other.Hold(path, "Alice"));
+    CChartFile f;
+    EXPECT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shINUSE);
+    char name[64];
+    f.GetHolderName(name, sizeof name);
+    EXPECT_STREQ(name, "Alice");
+    EXPECT_NE(f.GetStamp(), LONG(Stamp()));
+    f.Close();
+    other.Release();
+    // The other program let go: this one holds it now.
+    CChartFile g;
+    EXPECT_EQ(g.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+}
+
+// The name goes in with at most 39 bytes and comes out terminated, whatever the file holds.
+TEST_F(SharedFile, UserNameIsBounded)
+{
+    gSession.prefs.SetUserName(std::string(79, 'n').c_str());
+    std::string path = Path("new.tdc");
+    {
+        CChartFile f;
+        ASSERT_EQ(f.Create(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shCREATED);
+        EXPECT_EQ(UserField(Slurp(path)), std::string(39, 'n') + '\0');
+    }
+    std::string bytes = Header(kChart, 2, 9, "") + "x";
+    for (int i = 10; i < 64; i++) bytes[size_t(i)] = 'Z';   // no terminator anywhere
+    std::string odd = Make("odd.tdc", bytes);
+    CChartFile f;
+    ASSERT_EQ(f.Open(odd.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);   // not stamped yet
+    char name[100];
+    f.GetHolderName(name, sizeof name);
+    EXPECT_EQ(std::string(name), std::string(39, 'Z'));
+    char small[5];
+    f.GetHolderName(small, sizeof small);
+    EXPECT_STREQ(small, "ZZZZ");
+}
+
+TEST_F(SharedFile, Counter)
+{
+    std::string path = ValidChart("a.tdc", 65000);
+    CChartFile f;
+    ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(f.TakeHold());
+    ASSERT_TRUE(f.Seek(2) == 2);
+    EXPECT_TRUE(f.BumpCounter());
+    EXPECT_EQ(f.GetCounter(), 1);
+    EXPECT_EQ(f.Tell(), 2);   // the position is kept
+    WORD v = 0;
+    EXPECT_TRUE(f.ReadCounter(v));
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(f.CounterUnchanged());
+    // Another writer's bump shows.
+    {
+        std::fstream raw(path, std::ios::in | std::ios::out | std::ios::binary);
+        raw.seekp(4);
+        raw.write("\x05\x00", 2);
+    }
+    EXPECT_FALSE(f.CounterUnchanged());
+    EXPECT_TRUE(f.CounterUnchanged());   // 5 from now on
+    EXPECT_EQ(CSharedFile::NextCounter(64999), 65000);
+    EXPECT_EQ(CSharedFile::NextCounter(65535), 1);
+}
+
+TEST_F(SharedFile, HeaderWriteKeepsTheFileTime)
+{
+    std::string path = ValidChart("a.tdc");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {946728000, 0}};   // 2000-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat before;
+    stat(path.c_str(), &before);
+    CChartFile f;
+    ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(f.TakeHold());
+    f.Close();
+    struct stat after;
+    stat(path.c_str(), &after);
+    EXPECT_LE(std::abs(long(after.st_mtime - before.st_mtime)), 2L);
+}
+
+// The safe save's copy: the body is replaced, the header stays with its own counter bumped
+// twice, and nothing of a longer old body is left.
+TEST_F(SharedFile, CopyBodyFrom)
+{
+    std::string chart = ValidChart("chart.tdc", 40, 1, "", std::string(500, 'o'));
+    CChartFile dest;
+    ASSERT_EQ(dest.Open(chart.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(dest.TakeHold());
+
+    std::string temp = Path("TD400000.TDC");
+    CChartFile src;
+    ASSERT_EQ(src.Create(temp.c_str(), CSharedFile::kChartMagic), CSharedFile::shCREATED);
+    ASSERT_TRUE(src.StartBody());
+    ASSERT_TRUE(src.Write("new body", 8));
+    ASSERT_TRUE(src.FinishBody());
+    EXPECT_EQ(src.GetCounter(), 2);
+
+    BOOL touched = 0;
+    EXPECT_TRUE(src.CopyBodyFrom(dest, &touched));
+    EXPECT_TRUE(touched);
+    EXPECT_EQ(Slurp(chart), Header(kChart, 42, Stamp(), "Bea") + "new body");
+    EXPECT_EQ(dest.Tell(), 8);
+}
+
+// A copy that fails before the first body byte leaves the chart's file as it was; an odd
+// temporary counter (an incomplete body) is refused at once.
+TEST_F(SharedFile, CopyBodyFromFailingEarly)
+{
+    std::string chart = ValidChart("chart.tdc", 40, 1, "", "old body");
+    CChartFile dest;
+    ASSERT_EQ(dest.Open(chart.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(dest.TakeHold());
+    std::string held = Slurp(chart);
+
+    CChartFile src;
+    ASSERT_EQ(src.Create(Path("t.tdc").c_str(), CSharedFile::kChartMagic), CSharedFile::shCREATED);
+    ASSERT_TRUE(src.StartBody());
+    ASSERT_TRUE(src.Write("new body", 8));
+    BOOL touched = 1;
+    EXPECT_FALSE(src.CopyBodyFrom(dest, &touched));   // still odd
+    EXPECT_FALSE(touched);
+    ASSERT_TRUE(src.FinishBody());
+
+    for (int n : {1, 2}) {   // the header write, then the first body write
+        SCOPED_TRACE(n);
+        DosInjectFault(dopWRITE, n);
+        EXPECT_FALSE(src.CopyBodyFrom(dest, &touched));
+        DosInjectFault(dopWRITE, 0);
+        EXPECT_FALSE(touched);
+        EXPECT_EQ(Slurp(chart), held);
+    }
+}
+
+TEST_F(SharedFile, FinishBodyCutsOldBytesAndReportsAFailedFlush)
+{
+    std::string path = ValidChart("a.tdc", 0, 1, "", std::string(300, 'o'));
+    CChartFile f;
+    ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(f.TakeHold());
+    ASSERT_TRUE(f.StartBody());
+    ASSERT_TRUE(f.Write("abc", 3));
+    ASSERT_TRUE(f.FinishBody());
+    EXPECT_EQ(Slurp(path), Header(kChart, 2, Stamp(), "Bea") + "abc");
+
+    ASSERT_EQ(f.Seek(0), 0);
+    ASSERT_TRUE(f.StartBody());
+    ASSERT_TRUE(f.Write("xyz", 3));
+    DosInjectFault(dopFLUSH, 1);
+    EXPECT_FALSE(f.FinishBody());
+    EXPECT_EQ(f.GetCounter() & 1, 1);   // left odd: readers ask before they read
+}
+
+TEST_F(SharedFile, CreateReservedTakesTheReservedName)
+{
+    CSharedFile maker;
+    char name[4096];
+    ASSERT_TRUE(maker.MakeTempName(nullptr, dir.c_str(), ".TDC", name, sizeof name));
+    EXPECT_EQ(std::string(name), Path("TD400000.TDC"));
+    CChartFile f;
+    EXPECT_EQ(f.CreateReserved(name, CSharedFile::kChartMagic), CSharedFile::shCREATED);
+    EXPECT_EQ(Slurp(name), Header(kChart, 0, Stamp(), "Bea"));
+    f.Close();
+
+    ASSERT_TRUE(maker.MakeTempName(nullptr, dir.c_str(), ".TDC", name, sizeof name));
+    DosInjectFault(dopWRITE, 1);
+    CChartFile g;
+    EXPECT_EQ(g.CreateReserved(name, CSharedFile::kChartMagic), CSharedFile::shNOWRITE);
+    EXPECT_FALSE(FileExists(name));   // a failure gives the reserved name back
+}
+
+TEST_F(SharedFile, StampOverwritesAnInvalidFile)
+{
+    std::string path = Make("x.tdc", std::string(20, 'q'));
+    CChartFile f;
+    ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shINVALID);
+    EXPECT_TRUE(f.Stamp(CSharedFile::shHELD));
+    EXPECT_EQ(f.Tell(), 0);
+    EXPECT_EQ(Slurp(path), Header(kChart, 0, Stamp(), "Bea"));
+}
+
+}  // namespace
