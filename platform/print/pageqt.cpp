@@ -1,9 +1,12 @@
 #include "platform/print/pageqt.h"
 #include "platform/print/devmode.h"
 #include "platform/print/papers.h"
+#include "platform/print/queues.h"
 
 #include <QLocale>
 #include <QSizeF>
+
+#include <cmath>
 
 QPageSize PrnPageSizeOf(int code)
 {
@@ -12,6 +15,20 @@ QPageSize PrnPageSizeOf(int code)
     // The fuzzy match gives the standard size (and its exact point size) where there is one.
     return QPageSize(QSizeF(p->width / 10.0, p->height / 10.0), QPageSize::Millimeter,
                      QString(), QPageSize::FuzzyMatch);
+}
+
+QPageLayout PrnPageLayout(const TQueueDesc& q, int code, bool landscape)
+{
+    int margins[4];
+    PrnQueueMargins(q, SHORT(code), landscape, margins);
+    // The page is laid out in whole points: each margin is rounded up to one, so that nothing
+    // lands where the printer cannot print.
+    auto points = [&](int px) { return std::ceil(px * 72.0 / q.dpi - 1e-9); };
+    return QPageLayout(PrnPageSizeOf(code),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(points(margins[0]), points(margins[1]), points(margins[2]),
+                                 points(margins[3])),
+                       QPageLayout::Point);
 }
 
 SHORT PrnCodeOfPageSize(const QPageSize& size)

@@ -1,6 +1,9 @@
 #include "platform/print/printers.h"
+#include "platform/print/pageqt.h"
 #include "platform/print/papers.h"
 #include "platform/print/queues.h"
+
+#include <QRect>
 
 #include <algorithm>
 #include <cstring>
@@ -99,8 +102,6 @@ bool SettingsFor(const TQueueDesc& q, const void* pIn, size_t inSize, DEVMODE* d
     MergeDevMode(q, in, dm);
     return true;
 }
-
-LONG ToPixels(int tenthsMm, int dpi) { return LONG((tenthsMm * long(dpi) + 127) / 254); }
 
 }  // namespace
 
@@ -268,16 +269,16 @@ BOOL PrnGetMetrics(const char* device, const void* pDevMode, size_t devModeSize,
     m.paperSize = paper->code;
     m.fLandscape = landscape;
     m.fColor = dm.dmColor == DMCOLOR_COLOR;
-    LONG w = ToPixels(paper->width, q->dpi), h = ToPixels(paper->height, q->dpi);
-    m.physWidth = landscape ? h : w;
-    m.physHeight = landscape ? w : h;
-    int margins[4];
-    PrnQueueMargins(*q, paper->code, landscape, margins);
+    QPageLayout layout = PrnPageLayout(*q, paper->code, landscape);
+    QRect full = layout.fullRectPixels(q->dpi);
+    QRect paint = layout.paintRectPixels(q->dpi);
+    m.physWidth = full.width();
+    m.physHeight = full.height();
+    m.offsetX = paint.x();
+    m.offsetY = paint.y();
     // A printable area of at least one pixel, whatever the print service claims.
-    m.offsetX = std::min<LONG>(margins[0], m.physWidth - 1);
-    m.offsetY = std::min<LONG>(margins[1], m.physHeight - 1);
-    m.horzRes = std::max<LONG>(1, m.physWidth - m.offsetX - margins[2]);
-    m.vertRes = std::max<LONG>(1, m.physHeight - m.offsetY - margins[3]);
+    m.horzRes = std::max(1, paint.width());
+    m.vertRes = std::max(1, paint.height());
     m.horzSize = SHORT((m.horzRes * 254 / q->dpi + 5) / 10);
     m.vertSize = SHORT((m.vertRes * 254 / q->dpi + 5) / 10);
     *out = m;

@@ -91,17 +91,6 @@ QString DefaultOutput(const char* title)
     return QString();
 }
 
-QPageLayout LayoutOf(const DEVMODE& dm, const TPrnMetrics& m)
-{
-    const double k = 72.0 / m.dpiX;
-    QMarginsF margins(m.offsetX * k, m.offsetY * k,
-                      (m.physWidth - m.offsetX - m.horzRes) * k,
-                      (m.physHeight - m.offsetY - m.vertRes) * k);
-    return QPageLayout(PrnPageSizeOf(dm.dmPaperSize),
-                       m.fLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
-                       QPageLayout::Point);
-}
-
 }  // namespace
 
 CSpoolJob::CSpoolJob() : pImpl(new (std::nothrow) TImpl) {}
@@ -126,7 +115,7 @@ int CSpoolJob::StartDoc(const char* device, const void* pDevMode, size_t devMode
         || !PrnGetMetrics(device, &dm, sizeof dm, &d.metrics))
         return SP_ERROR;
     d.outputPath.clear();
-    QPageLayout layout = LayoutOf(dm, d.metrics);
+    QPageLayout layout = PrnPageLayout(*q, dm.dmPaperSize, d.metrics.fLandscape);
     QString docName = PrnFrom1252(title ? title : "");
 
     if (output || q->fBuiltIn) {

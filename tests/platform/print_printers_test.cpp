@@ -301,16 +301,22 @@ TEST_F(Printers, PageMeasuresFollowPaperAndOrientation)
     dm.dmPaperSize = DMPAPER_A4;
     ASSERT_TRUE(PrnGetMetrics("PDF", &dm, sizeof dm, &m));
     EXPECT_TRUE(m.fLandscape);
-    EXPECT_EQ(m.physWidth, 7016);
-    EXPECT_EQ(m.physHeight, 4961);
-    EXPECT_EQ(m.horzRes, 7016 - 300);
-    EXPECT_EQ(m.vertRes, 4961 - 300);
+    EXPECT_EQ(m.physWidth, 7017);    // A4 as the PDF has it: 842 x 595 points
+    EXPECT_EQ(m.physHeight, 4958);
+    EXPECT_EQ(m.horzRes, 7017 - 300);
+    EXPECT_EQ(m.vertRes, 4958 - 300);
 
-    Use({ Queue("Laser", FALSE, { 1 }, 300, 20) });
+    Use({ Queue("Laser", FALSE, { 1 }, 300, 25), Queue("Odd", FALSE, { 1 }, 300, 20) });
     ASSERT_TRUE(PrnGetMetrics("Laser", nullptr, 0, &m));
     EXPECT_EQ(m.dpiX, 300);
     EXPECT_EQ(m.physWidth, 2550);
-    EXPECT_EQ(m.offsetX, 60);
-    EXPECT_EQ(m.horzRes, 2550 - 120);
+    EXPECT_EQ(m.offsetX, 75);
+    EXPECT_EQ(m.horzRes, 2550 - 150);
+    // The page is laid out in whole points: a margin of 60 pixels (14.4 points) becomes 15
+    // points, never less than the printer asked for.
+    ASSERT_TRUE(PrnGetMetrics("Odd", nullptr, 0, &m));
+    EXPECT_GE(m.offsetX, 60);
+    EXPECT_LE(m.offsetX, 63);
+    EXPECT_LE(m.horzRes, 2550 - 120);
     EXPECT_FALSE(PrnGetMetrics("Nowhere", nullptr, 0, &m));
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -144,7 +145,14 @@ TEST_F(Spool, AQueuePrintedToAFileKeepsItsResolutionAndPaper)
     std::string out = File("laser.pdf");
     CSpoolJob job;
     ASSERT_EQ(job.StartDoc("Laser", nullptr, 0, "Chart", out.c_str()), 1);
-    EXPECT_EQ(job.GetMetrics()->dpiX, 300);
+    const TPrnMetrics* m = job.GetMetrics();
+    EXPECT_EQ(m->dpiX, 300);
+    // The page a DC paints on is the printable area in device pixels.
+    QPagedPaintDevice* device = PrnJobDevice(&job);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->width(), m->horzRes);
+    EXPECT_EQ(device->height(), m->vertRes);
+    EXPECT_EQ(device->logicalDpiX(), 300);
     for (int i = 0; i < 2; i++) {
         ASSERT_EQ(job.StartPage(), 1);
         PrnJobPainter(&job)->fillRect(QRect(10, 10, 100, 100), Qt::black);
@@ -156,6 +164,23 @@ TEST_F(Spool, AQueuePrintedToAFileKeepsItsResolutionAndPaper)
     EXPECT_EQ(info.pages, 2);
     EXPECT_NEAR(info.width, 419.53, 0.5);   // A5
     EXPECT_NEAR(info.height, 595.28, 0.5);
+}
+
+TEST(SpoolSystem, ThePrintServiceQueuesComeWithTheBuiltInPrinterAndOneDefault)
+{
+    EnsureApp();
+    PrnSetTestQueues(nullptr, -1);   // whatever queues this machine has, if any
+    int count = 0, defaults = 0;
+    const TQueueDesc* list = PrnQueueList(&count);
+    ASSERT_GE(count, 1);
+    EXPECT_STREQ(list[0].name, "PDF");
+    for (int i = 0; i < count; i++) {
+        defaults += list[i].fDefault ? 1 : 0;
+        EXPECT_TRUE(PrnIsUsableName(list[i].name, std::strlen(list[i].name)));
+        EXPECT_GT(list[i].numPapers, 0);
+    }
+    EXPECT_EQ(defaults, 1);
+    PrnSetTestQueues(nullptr, 0);
 }
 
 TEST_F(Spool, AbortOrAnEmptyDocumentLeavesTheOldFileAsItWas)
