@@ -4,6 +4,7 @@
 #include "core/binfile.h"
 #include "core/cobject.h"
 #include "core/fonttable.h"
+#include "core/symdict.h"
 #include "core/tassert.h"
 
 namespace {
@@ -28,31 +29,10 @@ void PutLong(BYTE* p, DWORD d)
 
 DWORD GetLong(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 
-// ---- the symbol dictionary block: every call into the dictionary is here ----
-// Until the dictionary is part of the program a list holds no symbols: the block is the empty
-// one, and a block listing symbols is refused.
-
-BOOL WriteSymbolBlock(CBinaryFile& file)
-{
-    const BYTE empty[3] = {1, 0, 0};
-    return file.Write(empty, 3);
-}
-
-BOOL ReadSymbolBlock(CBinaryFile& file)
-{
-    if (file.ReadVersion(1) != 1) return 0;
-    BYTE n[2];
-    if (!file.Read(n, 2)) return 0;
-    if (n[0] || n[1]) {
-        if (!file.fQuiet) gApp.Message(3704, mbOK);
-        return 0;
-    }
-    return 1;
-}
-
-void EndSymbolRead() {}
-
-// ---- end of the dictionary calls ----
+// The symbol dictionary block: the symbols of the shapes in the list.
+BOOL WriteSymbolBlock(CBinaryFile& file) { return gSymbolDict.Write(file); }
+BOOL ReadSymbolBlock(CBinaryFile& file) { return gSymbolDict.Read(file); }
+void EndSymbolRead() { gSymbolDict.EndRead(); }
 
 // Clears gpFileFontTable and deletes the table on every way out.
 class CFileFontScope {
