@@ -103,6 +103,21 @@ TEST_F(PhysContainerTest, ListWithAttachmentsGoldenBytesAndRoundTrip)
     EXPECT_EQ(Written(back), kThreeObjects);
 }
 
+TEST_F(PhysContainerTest, PositionsAreThoseOfTheFile)
+{
+    const TBytes prefix = {9, 9, 9, 9, 9};
+    CPhysContainer list;
+    Fill(list);
+    TBytes bytes = Saved([&](CBinaryFile& f) { return f.Write(prefix.data(), 5) && list.Write(f); });
+    ASSERT_EQ(bytes.size(), 5 + kThreeObjects.size());
+    EXPECT_EQ(bytes[1 + 5], 0x47 + 5);   // the dictionary's position counts the bytes in front
+    CPhysContainer back;
+    EXPECT_TRUE(Loaded(bytes, [&](CBinaryFile& f) { return f.Seek(5) == 5 && back.Read(f); }));
+    EXPECT_EQ(back.ItemQty(), 3);
+    // The same record read from the start of a file has its positions wrong.
+    EXPECT_FALSE(ReadInto(back, TBytes(bytes.begin() + 5, bytes.end())));
+}
+
 TEST_F(PhysContainerTest, LineAttachedAtOneEndReadsBackFreeAtTheOther)
 {
     CPhysContainer list;
