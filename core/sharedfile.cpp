@@ -348,6 +348,9 @@ BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
     SHORT oldState = dest.state;
     WORD odd = NextCounter(dest.GetCounter());
     if (!(odd & 1)) odd = NextCounter(odd);
+    // A failure of an earlier save does not stand in the way of this one.
+    dest.DropBuffer();
+    dest.lastError = 0;
     dest.SetMagic(GetMagic());
     dest.SetCounter(odd);
     dest.FillHolder();
@@ -361,12 +364,13 @@ BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
         return 0;
     };
     if (!dest.WriteHeader()) {
+        // The header may have reached the disk all the same.
+        putBack();
         std::memcpy(dest.header, oldHeader, kHeaderSize);
         dest.state = oldState;
         return 0;
     }
-    if (dest.lastError || !dest.Flush() || dest.CBinaryFile::Seek(kHeaderSize) != kHeaderSize)
-        return putBack();
+    if (DosSeek(dest.hFile, kHeaderSize, 0) != kHeaderSize) return putBack();
 
     UINT chunk = 0;
     BYTE* p = nullptr;
