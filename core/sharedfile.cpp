@@ -3,7 +3,6 @@
 #include "cedit/appstate.h"
 #include "core/settings.h"
 
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -190,7 +189,7 @@ SHORT CSharedFile::Close()
 
 LONG CSharedFile::Seek(LONG position)
 {
-    if (position < 0 || position > LONG_MAX - kHeaderSize) return -1;
+    if (position < 0 || position > LONG(0x7FFFFFFF) - LONG(kHeaderSize)) return -1;
     LONG r = CBinaryFile::Seek(position + kHeaderSize);
     return r < kHeaderSize ? -1 : r - kHeaderSize;
 }

@@ -96,6 +96,10 @@ protected:
     SHORT state;
     BYTE header[kHeaderSize];
     BOOL16 fHoldPending;
+
+private:
+    // A shared file is opened only with its magic.
+    using CBinaryFile::Open;
 };
 
 // The file of a chart.
