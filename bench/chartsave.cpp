@@ -1,0 +1,125 @@
+// Saving and reopening a chart of 10000 objects, beside writing the same number of bytes with one
+// write and one flush to disk: the ratio of the times is the cost of the safe save (temporary
+// file, body copy, counter bumps) and of the object records.
+#include "cedit/appstate.h"
+#include "cedit/printinfo.h"
+#include "core/cchart.h"
+#include "core/settings.h"
+#include "platform/print/printers.h"
+#include "platform/print/queues.h"
+#include "tests/core/testkinds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kObjects = 10000;
+
+int Silent(const CPromptInfo&) { return idOK; }
+
+class CWorld {
+public:
+    CWorld()
+    {
+        char tmpl[] = "/tmp/bench-chartsave-XXXXXX";
+        if (!mkdtemp(tmpl)) std::abort();
+        dir = tmpl;
+        setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
+        PrnSetTestQueues(nullptr, 0);
+        PrnRegisterWinIni();
+        SetMessagePresenter(Silent);
+        gSession.GetDefaultPInfo();
+        RegisterTestKinds();
+    }
+    ~CWorld()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+CWorld& World()
+{
+    static CWorld world;
+    return world;
+}
+
+CChart* BigChart()
+{
+    CChart* chart = new CChart;
+    CChartSetup& s = chart->chartSetup;
+    s.canvasWidth = 9000;
+    s.canvasHeight = 9000;
+    s.pagesAcross = s.pagesDown = 1;
+    s.printableRect = CRect16(25, 25, 824, 1074);
+    s.marginRect = CRect16(25, 25, 25, 25);
+    s.pPrintInfo->CopyDefault();
+    for (int i = 0; i < kObjects; i++) chart->AddLast(MakeBox(i % 100 * 80, i / 100 * 80, 60, 60, WORD(i)));
+    chart->Commit();
+    return chart;
+}
+
+std::string SavedChart(CChart& chart, const std::string& name)
+{
+    std::string path = World().dir + "/" + name;
+    std::filesystem::remove(path);
+    CChartFile* f = new CChartFile;
+    if (f->Create(path.c_str(), CSharedFile::kChartMagic) != CSharedFile::shCREATED || !chart.SaveAs(f))
+        std::abort();
+    return path;
+}
+
+void BM_SaveChart(benchmark::State& state)
+{
+    World();
+    CChart* chart = BigChart();
+    std::string path = SavedChart(*chart, "save.tdc");
+    for (auto _ : state) {
+        if (!chart->Save()) std::abort();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+    delete chart;
+}
+BENCHMARK(BM_SaveChart)->Unit(benchmark::kMillisecond);
+
+void BM_OpenChart(benchmark::State& state)
+{
+    World();
+    CChart* chart = BigChart();
+    std::string path = SavedChart(*chart, "open.tdc");
+    delete chart;
+    for (auto _ : state) {
+        CChart reopened;
+        if (!reopened.Open(path.c_str()) || reopened.ItemQty() != kObjects) std::abort();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
+
+// The floor: the same bytes with one write and one flush to disk.
+void BM_OneWriteOfTheSameBytes(benchmark::State& state)
+{
+    World();
+    CChart* chart = BigChart();
+    std::string source = SavedChart(*chart, "size.tdc");
+    delete chart;
+    std::vector<char> bytes(std::filesystem::file_size(source), 'x');
+    std::string path = World().dir + "/plain.bin";
+    for (auto _ : state) {
+        CBinaryFile f;
+        if (!f.OpenShared(path.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYWR,
+                          DOS_S_IREAD | DOS_S_IWRITE) ||
+            !f.Write(bytes.data(), UINT(bytes.size())) || !f.Commit() || f.Close() != 0)
+            std::abort();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_OneWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
