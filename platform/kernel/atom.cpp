@@ -17,11 +17,21 @@ struct TAtom {
     char* pName;    // null for a free slot
     size_t len;
     unsigned uses;
+    size_t next;    // next slot + 1 in the same hash chain, 0 at the end
 };
 
 std::mutex sAtomLock;
 TAtom* gpAtoms = nullptr;
 size_t gNumSlots = 0;
+size_t gFirstFree = 0;        // no free slot lies below
+size_t gChains[1024] = {};    // first slot + 1 of each chain
+
+size_t Chain(const char* name, size_t len)
+{
+    size_t h = 5381;
+    for (size_t i = 0; i < len; ++i) h = h * 33 + KernelUpper((unsigned char)name[i]);
+    return h % (sizeof gChains / sizeof gChains[0]);
+}
 
 bool Valid(const char* name, size_t* len)
 {
@@ -32,9 +42,8 @@ bool Valid(const char* name, size_t* len)
 
 long Find(const char* name, size_t len)
 {
-    for (size_t i = 0; i < gNumSlots; ++i)
-        if (gpAtoms[i].pName && KernelSameText(gpAtoms[i].pName, gpAtoms[i].len, name, len))
-            return long(i);
+    for (size_t s = gChains[Chain(name, len)]; s; s = gpAtoms[s - 1].next)
+        if (KernelSameText(gpAtoms[s - 1].pName, gpAtoms[s - 1].len, name, len)) return long(s - 1);
     return -1;
 }
 
@@ -56,7 +65,7 @@ ATOM AddAtom(const char* name)
         ++gpAtoms[i].uses;
         return ATOM(kFirstAtom + size_t(i));
     }
-    size_t free = 0;
+    size_t free = gFirstFree;
     while (free < gNumSlots && gpAtoms[free].pName) ++free;
     if (free == gNumSlots) {
         if (gNumSlots == kMaxAtoms) return 0;
@@ -71,7 +80,10 @@ ATOM AddAtom(const char* name)
     char* copy = static_cast<char*>(std::malloc(len + 1));
     if (!copy) return 0;
     std::memcpy(copy, name, len + 1);   // the first spelling is kept
-    gpAtoms[free] = TAtom{copy, len, 1};
+    size_t& chain = gChains[Chain(name, len)];
+    gpAtoms[free] = TAtom{copy, len, 1, chain};
+    chain = free + 1;
+    gFirstFree = free + 1;
     return ATOM(kFirstAtom + free);
 }
 
@@ -90,8 +102,13 @@ ATOM DeleteAtom(ATOM atom)
     TAtom* a = Slot(atom);
     if (!a) return atom;
     if (--a->uses == 0) {
+        size_t i = size_t(a - gpAtoms);
+        size_t* link = &gChains[Chain(a->pName, a->len)];
+        while (*link != i + 1) link = &gpAtoms[*link - 1].next;
+        *link = a->next;
         std::free(a->pName);
-        *a = TAtom{nullptr, 0, 0};
+        *a = TAtom{nullptr, 0, 0, 0};
+        if (i < gFirstFree) gFirstFree = i;
     }
     return 0;
 }

@@ -258,8 +258,11 @@ bool CIniText::SetValue(const char* section, const char* key, const char* value,
                 after = i;
                 continue;
             }
-            // Replace the value only: the key keeps its spelling and the line its line end.
+            // Replace the value only: the key keeps its spelling, the blanks around '=' stay, and the
+            // line keeps its line end.
             size_t rawStart = l.eqPos + 1;
+            while (rawStart < l.start + l.len && (pText[rawStart] == ' ' || pText[rawStart] == '\t'))
+                ++rawStart;
             size_t rawLen = l.start + l.len - rawStart;
             if (rawLen == valueLen && std::memcmp(pText + rawStart, value, valueLen) == 0) {
                 *changed = false;

@@ -58,14 +58,6 @@ void CopyText(char* to, const char* from)
     to[INTL_VALUE_MAX - 1] = '\0';
 }
 
-// A date picture of Windows from a strftime format; false when the format holds something the
-// picture cannot say.
-struct TDatePicture {
-    char picture[INTL_VALUE_MAX];
-    char separator;
-    int order;   // 0 month first, 1 day first, 2 year first
-};
-
 bool AppendPic(char* pic, size_t* n, const char* s)
 {
     size_t l = std::strlen(s);
@@ -75,7 +67,9 @@ bool AppendPic(char* pic, size_t* n, const char* s)
     return true;
 }
 
-bool DateFromFormat(const char* fmt, TDatePicture* out)
+} // namespace
+
+bool IntlDateFromFormat(const char* fmt, TDatePicture* out)
 {
     size_t n = 0;
     out->picture[0] = '\0';
@@ -129,13 +123,8 @@ bool DateFromFormat(const char* fmt, TDatePicture* out)
     return out->order >= 0;
 }
 
-// The 12/24-hour clock, leading zero and separator of a strftime time format.
-struct TTimeStyle {
-    int fTwentyFour, fLeadingZero;
-    char separator;
-};
-
-bool TimeFromFormat(const char* fmt, const char* ampmFmt, TTimeStyle* out, int depth = 0)
+namespace {
+bool TimeFrom(const char* fmt, const char* ampmFmt, TTimeStyle* out, int depth)
 {
     bool seenHour = false;
     for (const char* p = fmt; *p; ++p) {
@@ -159,7 +148,7 @@ bool TimeFromFormat(const char* fmt, const char* ampmFmt, TTimeStyle* out, int d
             seenHour = true;
             break;
         case 'r':
-            if (depth > 0 || !TimeFromFormat(ampmFmt, ampmFmt, out, depth + 1)) return false;
+            if (depth > 0 || !TimeFrom(ampmFmt, ampmFmt, out, depth + 1)) return false;
             seenHour = true;
             break;
         case '\0': return seenHour;
@@ -169,6 +158,15 @@ bool TimeFromFormat(const char* fmt, const char* ampmFmt, TTimeStyle* out, int d
     return seenHour;
 }
 
+} // namespace
+
+bool IntlTimeFromFormat(const char* fmt, const char* ampmFmt, TTimeStyle* out)
+{
+    *out = TTimeStyle{0, 0, 0};
+    return TimeFrom(fmt, ampmFmt, out, 0);
+}
+
+namespace {
 struct TIntlLocal {
     bool fDate = false, fTime = false, fNumbers = false;
     TDatePicture date;
@@ -182,11 +180,11 @@ void ReadLocale(TIntlLocal* l)
     const char* timeName = LocaleName("LC_TIME");
     if (!IsPlainLocale(timeName)) {
         if (locale_t loc = newlocale(LC_TIME_MASK, timeName, locale_t(0))) {
-            l->fDate = DateFromFormat(nl_langinfo_l(D_FMT, loc), &l->date);
+            l->fDate = IntlDateFromFormat(nl_langinfo_l(D_FMT, loc), &l->date);
             const char* am = nl_langinfo_l(AM_STR, loc);
             const char* pm = nl_langinfo_l(PM_STR, loc);
-            l->fTime = TimeFromFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
-                                      &l->time) &&
+            l->fTime = IntlTimeFromFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
+                                          &l->time) &&
                        IsAscii(am) && IsAscii(pm) && std::strlen(am) < 9 && std::strlen(pm) < 9 &&
                        l->time.separator && (unsigned char)l->time.separator < 0x80;
             CopyText(l->am, am);

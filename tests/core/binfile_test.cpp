@@ -1,0 +1,418 @@
+#include "core/binfile.h"
+
+#include "cedit/appstate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const unsigned kReadOnly = DOS_O_BINARY | DOS_O_RDONLY;
+const unsigned kReadWrite = DOS_O_BINARY | DOS_O_RDWR;
+const unsigned kCreate = DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC;
+
+// Shows the buffer's state and the sizes of the reads the copy asks for.
+class TProbeFile : public CBinaryFile {
+public:
+    WORD Left() const { return bytesLeft; }
+    WORD Pending() const { return bytesPending; }
+    BOOL Read(void* buffer, UINT count) override
+    {
+        reads.push_back(count);
+        return CBinaryFile::Read(buffer, count);
+    }
+    std::vector<UINT> reads;
+};
+
+class BinaryFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/binfile_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ClearShownMessages();
+    }
+    void TearDown() override
+    {
+        DosInjectFault(dopWRITE, 0);
+        DosInjectFault(dopREAD, 0);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+    std::string Make(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    static std::string Pattern(size_t n)
+    {
+        std::string s(n, 0);
+        for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + i / 251) & 0xFF);
+        return s;
+    }
+    static std::string Slurp(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int Shown(WORD id) const
+    {
+        int n = 0;
+        for (int i = 0; i < ShownMessageQty(); ++i)
+            if (GetShownMessage(i) && GetShownMessage(i)->messageId == id) ++n;
+        return n;
+    }
+    std::string dir;
+};
+
+TEST_F(BinaryFile, TenByteFileReadAsFourFourFour)
+{
+    TProbeFile f;
+    ASSERT_TRUE(f.Open(Make("ten", "0123456789").c_str(), kReadOnly));
+    char buf[4];
+    EXPECT_TRUE(f.Read(buf, 4));
+    EXPECT_EQ(f.Left(), 6);   // one read-ahead serves both of the first reads
+    EXPECT_TRUE(f.Read(buf, 4));
+    EXPECT_EQ(std::string(buf, 4), "4567");
+    EXPECT_EQ(ShownMessageQty(), 0);
+    EXPECT_FALSE(f.Read(buf, 4));
+    EXPECT_EQ(Shown(3706), 1);
+    EXPECT_NE(f.GetError(), 0);
+    EXPECT_FALSE(f.Read(buf, 1));   // fails at once, without a second message
+    EXPECT_EQ(ShownMessageQty(), 1);
+    const CShownMessage* m = GetShownMessage(0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->text, "Read error.");
+    EXPECT_STREQ(m->caption, "Tandril 4 Error: 3706");
+    EXPECT_EQ(m->kind, mbOK);
+}
+
+TEST_F(BinaryFile, ReadsAcrossTheBufferInSmallAndLargeFields)
+{
+    const std::string data = Pattern(12000);
+    TProbeFile f;
+    ASSERT_TRUE(f.Open(Make("big", data).c_str(), kReadOnly));
+
+    std::string got;
+    char small[3];
+    for (int i = 0; i < 1000; ++i) {   // 3000 bytes, across the first refill
+        ASSERT_TRUE(f.Read(small, 3));
+        got.append(small, 3);
+    }
+    std::vector<char> big(2500);
+    ASSERT_TRUE(f.Read(big.data(), 2500));   // takes the rest of the buffer, then reads directly
+    got.append(big.data(), big.size());
+    EXPECT_EQ(f.Left(), 0);
+
+    ASSERT_TRUE(f.Read(big.data(), 2048));   // 2048 with an empty buffer: straight from the file
+    EXPECT_EQ(f.Left(), 0);
+    got.append(big.data(), 2048);
+    ASSERT_TRUE(f.Read(big.data(), 1));
+    EXPECT_EQ(f.Left(), 2047);
+    got.append(big.data(), 1);
+    EXPECT_EQ(got, data.substr(0, got.size()));
+
+    ASSERT_EQ(f.Seek(100), 100);
+    ASSERT_TRUE(f.Read(big.data(), 2047));   // 2047 fills the buffer first
+    EXPECT_EQ(f.Left(), 1);
+    EXPECT_EQ(std::string(big.data(), 2047), data.substr(100, 2047));
+    EXPECT_EQ(ShownMessageQty(), 0);
+}
+
+TEST_F(BinaryFile, TellDropsTheReadAheadAndReadsOnFromThere)
+{
+    CBinaryFile f;
+    ASSERT_TRUE(f.Open(Make("ten", "0123456789").c_str(), kReadOnly));
+    char buf[3];
+    ASSERT_TRUE(f.Read(buf, 3));
+    EXPECT_EQ(f.Tell(), 3);
+    ASSERT_TRUE(f.Read(buf, 2));
+    EXPECT_EQ(std::string(buf, 2), "34");
+    EXPECT_EQ(f.Size(), 10);
+    EXPECT_EQ(f.Tell(), 5);   // Size keeps the position
+    EXPECT_EQ(f.SeekRel(-4), 1);
+    ASSERT_TRUE(f.Read(buf, 1));
+    EXPECT_EQ(buf[0], '1');
+}
+
+TEST_F(BinaryFile, WriteAfterReadLandsAtTheLogicalPosition)
+{
+    const std::string path = Make("ten", "0123456789");
+    {
+        CBinaryFile f;
+        ASSERT_TRUE(f.Open(path.c_str(), kReadWrite));
+        char buf[3];
+        ASSERT_TRUE(f.Read(buf, 3));
+        ASSERT_TRUE(f.Write("XY", 2));
+        EXPECT_EQ(f.Tell(), 5);
+        ASSERT_TRUE(f.Read(buf, 2));   // reading again after writing continues behind it
+        EXPECT_EQ(std::string(buf, 2), "56");
+        EXPECT_EQ(f.Close(), 0);
+    }
+    EXPECT_EQ(Slurp(path), "012XY56789");
+}
+
+TEST_F(BinaryFile, DataThatDoesNotFitIsNeverSplit)
+{
+    const std::string path = Path("out");
+    const std::string a = Pattern(2000), b(100, 'b');
+    TProbeFile f;
+    ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE));
+    ASSERT_TRUE(f.Write(a.data(), 2000));
+    EXPECT_EQ(f.Pending(), 2000);
+    EXPECT_EQ(fs::file_size(path), 0u);
+    ASSERT_TRUE(f.Write(b.data(), 100));
+    EXPECT_EQ(f.Pending(), 0);
+    EXPECT_EQ(fs::file_size(path), 2100u);
+    ASSERT_TRUE(f.Write("", 0));
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(Slurp(path), a + b);
+}
+
+TEST_F(BinaryFile, CopyToUsesChunksOfAtMost65500Bytes)
+{
+    struct { size_t length; std::vector<UINT> reads; long failAlloc; } cases[] = {
+        {70000, {65500, 4500}, 0},
+        {20000, {20000}, 0},
+        {0, {}, 0},
+        {70000, {49500, 20500}, 1},   // the first buffer is refused: 16000 less
+    };
+    for (auto& c : cases) {
+        const std::string data = Pattern(c.length);
+        const std::string dst = Make("dst", std::string(c.length + 10, 'z'));
+        TProbeFile src;
+        CBinaryFile out;
+        ASSERT_TRUE(src.Open(Make("src", data).c_str(), kReadOnly));
+        ASSERT_TRUE(out.Open(dst.c_str(), kReadWrite));
+        BCFailAllocation(c.failAlloc);
+        EXPECT_TRUE(src.CopyTo(out));
+        BCFailAllocation(0);
+        EXPECT_EQ(src.reads, c.reads) << c.length;
+        EXPECT_EQ(out.Close(), 0);
+        // The destination is not truncated: its tail stays behind the copied bytes.
+        EXPECT_EQ(Slurp(dst), data + std::string(10, 'z')) << c.length;
+    }
+}
+
+TEST_F(BinaryFile, CopyToWithoutAnyCopyBufferFailsQuietly)
+{
+    TProbeFile src;
+    CBinaryFile out;
+    ASSERT_TRUE(src.Open(Make("src", Pattern(20000)).c_str(), kReadOnly));
+    ASSERT_TRUE(out.Open(Make("dst", "").c_str(), kReadWrite));
+    BCFailAllocation(1);
+    EXPECT_FALSE(src.CopyTo(out));
+    BCFailAllocation(0);
+    EXPECT_TRUE(src.reads.empty());
+    EXPECT_EQ(ShownMessageQty(), 0);
+}
+
+TEST_F(BinaryFile, VersionAndTagChecks)
+{
+    CBinaryFile f;
+    ASSERT_TRUE(f.Open(Make("v", std::string("\x04\x05\x17\x18", 4)).c_str(), kReadOnly));
+    EXPECT_EQ(f.ReadVersion(4), 4);
+    EXPECT_EQ(f.ReadVersion(4), 0);
+    EXPECT_EQ(Shown(3708), 1);
+    BYTE scratch = 0;
+    EXPECT_TRUE(f.ReadTag(0x17, scratch));
+    EXPECT_FALSE(f.ReadTag(0x17, scratch));
+    EXPECT_EQ(scratch, 0x18);
+    EXPECT_EQ(Shown(3704), 1);
+    EXPECT_EQ(f.GetError(), 0);   // neither blocks the file
+    EXPECT_FALSE(f.ReadTag(0x17, scratch));   // end of the file: a read error instead
+    EXPECT_EQ(Shown(3704), 1);
+    EXPECT_EQ(Shown(3706), 1);
+}
+
+TEST_F(BinaryFile, QuietFileShowsNothing)
+{
+    CBinaryFile f;
+    f.fQuiet = 1;
+    ASSERT_TRUE(f.Open(Make("v", "\x09").c_str(), kReadOnly));
+    EXPECT_EQ(f.ReadVersion(2), 0);
+    char buf[4];
+    EXPECT_FALSE(f.Read(buf, 4));
+    EXPECT_NE(f.GetError(), 0);
+    EXPECT_EQ(ShownMessageQty(), 0);
+}
+
+TEST_F(BinaryFile, FailedOpenKeepsTheErrorUntilASuccessfulOpen)
+{
+    CBinaryFile f;
+    EXPECT_FALSE(f.Open(Path("missing").c_str(), kReadOnly));
+    EXPECT_EQ(f.GetError(), DOSERR_NOFILE);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(ShownMessageQty(), 0);
+    char buf[1];
+    EXPECT_FALSE(f.Read(buf, 1));
+    EXPECT_EQ(ShownMessageQty(), 0);
+    ASSERT_TRUE(f.Open(Make("here", "x").c_str(), kReadOnly));
+    EXPECT_EQ(f.GetError(), 0);
+    EXPECT_TRUE(f.Read(buf, 1));
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(f.Close(), 0);   // a closed file closes again harmlessly
+}
+
+TEST_F(BinaryFile, FailedFinalFlushIsReportedOnceAndByClose)
+{
+    const std::string path = Path("out");
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYWR, DOS_S_IREAD | DOS_S_IWRITE));
+    ASSERT_TRUE(f.Write("0123456789", 10));
+    DosInjectFault(dopWRITE, 1, 39);
+    EXPECT_FALSE(f.Commit());   // the flush inside fails: no success reported
+    EXPECT_EQ(f.GetError(), 39);
+    EXPECT_FALSE(f.Write("x", 1));
+    EXPECT_EQ(f.Close(), -1);   // the pending bytes never reached the file
+    EXPECT_EQ(Shown(3707), 1);
+    EXPECT_EQ(ShownMessageQty(), 1);
+    EXPECT_EQ(fs::file_size(path), 0u);
+
+    // The dropped bytes never reach a file opened later by the same object.
+    ASSERT_TRUE(f.Open(path.c_str(), kReadWrite));
+    ASSERT_TRUE(f.Write("ab", 2));
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(Slurp(path), "ab");
+}
+
+TEST_F(BinaryFile, FailedDirectWriteIsReported)
+{
+    const std::string path = Path("out");
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYWR, DOS_S_IREAD | DOS_S_IWRITE));
+    const std::string big = Pattern(5000);
+    DosInjectFault(dopWRITE, 1);
+    EXPECT_FALSE(f.Write(big.data(), 5000));
+    EXPECT_EQ(f.GetError(), DOSERR_ACCESS);
+    EXPECT_EQ(f.Close(), 0);   // nothing was pending
+    EXPECT_EQ(Shown(3707), 1);
+}
+
+TEST_F(BinaryFile, HugeBlocksRoundTrip)
+{
+    const std::string data = Pattern(200003);
+    const std::string path = Path("huge");
+    {
+        CBinaryFile f;
+        ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE));
+        ASSERT_TRUE(f.Write("h", 1));
+        ASSERT_TRUE(f.HugeWrite(data.data(), DWORD(data.size())));
+        EXPECT_EQ(f.Size(), LONG(data.size() + 1));
+    }
+    TProbeFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), kReadOnly));
+    std::string back(data.size(), 0);
+    char h;
+    ASSERT_TRUE(f.Read(&h, 1));
+    ASSERT_TRUE(f.HugeRead(back.data(), DWORD(back.size())));
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(f.reads, (std::vector<UINT>{1, 65534, 65534, 65534, 3401}));
+}
+
+TEST_F(BinaryFile, WorksUnbufferedWhenTheBufferIsRefused)
+{
+    const std::string path = Path("u");
+    BCFailAllocation(1);
+    CBinaryFile f;
+    BCFailAllocation(0);
+    ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE));
+    ASSERT_TRUE(f.Write("abc", 3));
+    EXPECT_EQ(fs::file_size(path), 3u);   // went straight to the file
+    ASSERT_EQ(f.Seek(1), 1);
+    char buf[2];
+    ASSERT_TRUE(f.Read(buf, 2));
+    EXPECT_EQ(std::string(buf, 2), "bc");
+    EXPECT_FALSE(f.Read(buf, 1));
+    EXPECT_EQ(Shown(3706), 1);
+}
+
+TEST_F(BinaryFile, LongNamesAreKeptWhole)
+{
+    std::string sub = dir;
+    while (sub.size() < 150) sub += "/" + std::string(20, 'd');
+    fs::create_directories(sub);
+    std::string name = sub + "/";
+    while (name.size() < 200) name += 'n';
+    ASSERT_EQ(name.size(), 200u);
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenShared(name.c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE));
+    EXPECT_EQ(std::string(f.GetName()), name);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_TRUE(FileExists(name.c_str()));
+    EXPECT_FALSE(FileExists(name.substr(0, 126).c_str()));
+}
+
+TEST_F(BinaryFile, TempNamesAreReservedOneByOne)
+{
+    CBinaryFile f;
+    char result[512];
+    Make("TD400000.TMP", "");
+    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), nullptr, result, sizeof result));
+    EXPECT_EQ(std::string(result), Path("TD400001.TMP"));
+    EXPECT_TRUE(FileExists(result));   // taken at once, so the next caller gets another
+    ASSERT_TRUE(f.MakeTempName(nullptr, (dir + "/").c_str(), nullptr, result, sizeof result));
+    EXPECT_EQ(std::string(result), Path("TD400002.TMP"));
+
+    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), "TDC", result, sizeof result));
+    EXPECT_EQ(std::string(result), Path("TD400000.TDC"));
+    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), ".TDC", result, sizeof result));
+    EXPECT_EQ(std::string(result), Path("TD400001.TDC"));
+    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), "", result, sizeof result));
+    EXPECT_EQ(std::string(result), Path("TD400000"));
+
+    // A folder that cannot hold files, or a result buffer too short, gives no name.
+    EXPECT_FALSE(f.MakeTempName("", Path("no/such").c_str(), nullptr, result, sizeof result));
+    EXPECT_FALSE(f.MakeTempName("", dir.c_str(), nullptr, result, 10));
+}
+
+TEST_F(BinaryFile, FileTimesRoundTrip)
+{
+    CBinaryFile f;
+    WORD t = 0, d = 0;
+    EXPECT_FALSE(f.GetFileTime(t, d));
+    ASSERT_TRUE(f.Open(Make("t", "abc").c_str(), kReadWrite));
+    const WORD date = WORD((44 << 9) | (3 << 5) | 15), time = WORD((10 << 11) | (20 << 5) | 7);
+    ASSERT_TRUE(f.SetFileTime(MAKELONG(time, date)));
+    ASSERT_TRUE(f.GetFileTime(t, d));
+    EXPECT_EQ(d, date);
+    EXPECT_EQ(t, time);
+    f.Close();
+    ASSERT_TRUE(f.Open(Path("t").c_str(), kReadOnly));
+    EXPECT_EQ(f.fileDate, date);
+    EXPECT_EQ(f.fileTime, time);
+}
+
+// A small record (version, tag, a 16-bit and a 32-bit field) read from every truncation: each
+// short file fails with exactly one message and never reads past what is there.
+TEST_F(BinaryFile, RecordTruncatedAtEveryOffset)
+{
+    const std::string full("\x02\x17\x34\x12\x78\x56\x34\x12", 8);
+    for (size_t cut = 0; cut <= full.size(); ++cut) {
+        ClearShownMessages();
+        CBinaryFile f;
+        ASSERT_TRUE(f.Open(Make("r", full.substr(0, cut)).c_str(), kReadOnly));
+        BYTE tag = 0;
+        WORD w = 0;
+        DWORD l = 0;
+        bool ok = f.ReadVersion(2) && f.ReadTag(0x17, tag) && f.Read(&w, 2) && f.Read(&l, 4);
+        EXPECT_EQ(ok, cut == full.size()) << cut;
+        EXPECT_EQ(ShownMessageQty(), ok ? 0 : 1) << cut;
+        if (ok) {
+            EXPECT_EQ(w, 0x1234);
+            EXPECT_EQ(l, 0x12345678u);
+        }
+    }
+}
+
+} // namespace
