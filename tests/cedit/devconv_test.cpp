@@ -2,6 +2,7 @@
 // and 64-bit products.
 #include "cedit/devconv.h"
 #include "cedit/gdevice.h"
+#include "cedit/refdev.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,4 +124,16 @@ TEST(DevConv, ColourTableLandmarks)
     EXPECT_EQ(gColorTable[253], RGB(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(gColorTable[254], RGB(0, 0, 0));
     EXPECT_EQ(gColorTable[255], RGB(0, 0, 0));
+}
+
+TEST(DevConv, ReferenceDeviceConvertsWithoutADC)
+{
+    CReferenceDevice ref;
+    ref.SetViewportExt(300, 300);
+    EXPECT_EQ(ref.GetWindowExt(), CPoint16(300, 300));
+    EXPECT_EQ(ref.GetWinDC(), HDC(0));
+    EXPECT_EQ(ref.WorldToDevice(CVirtPoint(1234, -56)), CPoint16(1234, -56));
+    ref.SetViewportExt(240, 240);
+    EXPECT_EQ(ref.DeviceToWorld(CPoint16(24, 25)), CVirtPoint(30, 31));   // 31.25
+    EXPECT_EQ(ref.DeviceToWorldSize(-2, 2), CVirtPoint(-3, 3));          // 2.5 away from zero
 }

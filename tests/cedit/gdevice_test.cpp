@@ -235,3 +235,33 @@ TEST_F(DeviceTest, MetafileDetachRecordsNoStockSelection)
         at += words * 2;
     }
 }
+
+namespace {
+void AttachTwice(HDC hdc)
+{
+    CGraphicDevice dev;
+    dev.SetDC(hdc);
+    dev.SetDC(hdc);
+}
+
+void PolylineWithoutDC()
+{
+    CGraphicDevice dev;
+    CPoint16 pts[2] = {{0, 0}, {1, 1}};
+    dev.Polyline(pts, 2);
+}
+
+void XorWithoutDC()
+{
+    CScreenDevice dev;
+    dev.SetXorMode(1);
+}
+}
+
+TEST_F(DeviceTest, MisuseEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(AttachTwice(hdc), "winDC == 0");
+    EXPECT_DEATH(PolylineWithoutDC(), "winDC != 0");
+    EXPECT_DEATH(XorWithoutDC(), "GetWinDC\\(\\) != 0");
+}
