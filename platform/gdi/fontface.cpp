@@ -53,9 +53,15 @@ QHash<QString, QString>& Installed()
     static bool fLoaded = false;
     if (!fLoaded && GdiFontsReady()) {
         fLoaded = true;
-        for (const QString& f : QFontDatabase::families())
-            if (!QFontDatabase::isPrivateFamily(f))
-                map.insert(f.toLower(), f);
+        for (const QString& f : QFontDatabase::families()) {
+            if (QFontDatabase::isPrivateFamily(f))
+                continue;
+            map.insert(f.toLower(), f);
+            // A family that two foundries supply is listed as "Name [foundry]".
+            int bracket = f.indexOf(QLatin1String(" ["));
+            if (bracket > 0 && !map.contains(f.left(bracket).toLower()))
+                map.insert(f.left(bracket).toLower(), f);
+        }
     }
     return map;
 }
@@ -94,9 +100,10 @@ QString ResolveFamily(const LOGFONT& lf)
 
 bool IsSymbolFamily(const QString& family)
 {
-    return family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0
-        || family.compare(QLatin1String("Standard Symbols PS"), Qt::CaseInsensitive) == 0
-        || family.compare(QLatin1String("D050000L"), Qt::CaseInsensitive) == 0;
+    // Installed names may carry their foundry: "Standard Symbols PS [URW ]".
+    return family.startsWith(QLatin1String("Symbol"), Qt::CaseInsensitive)
+        || family.startsWith(QLatin1String("Standard Symbols"), Qt::CaseInsensitive)
+        || family.startsWith(QLatin1String("D050000L"), Qt::CaseInsensitive);
 }
 
 CFontFace* LoadFace(const QString& family, bool bold, bool italic)
@@ -221,6 +228,7 @@ QStringList GdiFontFamilies()
             || face == QLatin1String("Courier New") || face == QLatin1String("Symbol"))
             out << face;
     }
+    out.removeDuplicates();
     std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
         int r = a.compare(b, Qt::CaseInsensitive);
         return r != 0 ? r < 0 : a < b;
