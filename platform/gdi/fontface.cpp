@@ -149,7 +149,7 @@ CFontFace* LoadFace(const QString& family, bool bold, bool italic)
         p->xMax[c] = box.isEmpty() ? 0 : box.right();
     }
     if (p->avgWidth <= 0)
-        p->avgWidth = p->adv['x'] > 0 ? p->adv['x'] : p->upem / 2;
+        p->avgWidth = p->adv[int('x')] > 0 ? p->adv[int('x')] : p->upem / 2;
     if (p->ulWidth <= 0)
         p->ulWidth = p->upem / 20;
     if (p->ulPos <= 0)
