@@ -48,7 +48,7 @@ HMETAFILE GdiNewMetaFile(const BYTE* bits, size_t size)
             creations++;
         at += size_t(words) * 2;
     }
-    WORD declared = Get16(bits + 12);
+    WORD declared = Get16(bits + 10);   // mtNoObjects
     mf->tableSize = declared < creations ? declared : creations;
     GdiRegister(mf, lkMETAFILE);
     return mf;
