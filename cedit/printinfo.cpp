@@ -141,9 +141,9 @@ BOOL ReadName(CBinaryFile& file, char* out, BOOL& fFits)
     fFits = 0;
     BYTE scratch[256];
     while (len) {
-        WORD piece = len < sizeof scratch ? len : WORD(sizeof scratch);
-        if (!file.Read(scratch, piece)) return 0;
-        len = WORD(len - piece);
+        WORD chunk = len < sizeof scratch ? len : WORD(sizeof scratch);
+        if (!file.Read(scratch, chunk)) return 0;
+        len = WORD(len - chunk);
     }
     return 1;
 }
