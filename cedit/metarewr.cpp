@@ -222,7 +222,10 @@ BOOL RewriteRecordBytes(BYTE* record, DWORD size, CMetaRewriteParams& params, BO
             rw.PointX(off + 2);
         }
         break;
+    // The device-independent forms carry their bitmap in the same places; the drawing layer
+    // records every block transfer that way.
     case META_BITBLT:
+    case META_DIBBITBLT:
         if (size == 12 * 2) {
             // Without a bitmap a reserved word stands before the height.
             rw.SizeY(16);
@@ -256,6 +259,7 @@ BOOL RewriteRecordBytes(BYTE* record, DWORD size, CMetaRewriteParams& params, BO
         break;
     }
     case META_STRETCHBLT:
+    case META_DIBSTRETCHBLT:
         rw.SizeY(18);
         rw.SizeX(20);
         rw.PointY(22);

@@ -147,6 +147,36 @@ TEST_F(PlaybackTest, HimetricPictureInTheClipboardLandsAtItsPlace)
     DeleteMetaFile(hmf);
 }
 
+TEST_F(PlaybackTest, PictureWithABitmapLandsAtItsPlaceInTheClipboard)
+{
+    // A picture whose content is a bitmap stretched over its window, as the drawing layer
+    // records one.
+    HDC pic = CreateMetaFile(nullptr);
+    SetWindowOrg(pic, 0, 0);
+    SetWindowExt(pic, 1000, 1000);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    HBITMAP bm = GdiBitmapFromImage(red);
+    HDC mem = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(mem, AsGdiObj(bm));
+    StretchBlt(pic, 0, 0, 1000, 1000, mem, 0, 0, 4, 4, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(AsGdiObj(bm));
+    HMETAFILE hmf = CloseMetaFile(pic);
+    ASSERT_NE(hmf, HMETAFILE(0));
+    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CRect16 ir(0, 0, 299, 299);
+    CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
+    ASSERT_GT(screen.count, 0);
+    CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
+    EXPECT_NEAR(clip.left, screen.left, 2);
+    EXPECT_NEAR(clip.top, screen.top, 2);
+    EXPECT_NEAR(clip.right, screen.right, 2);
+    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    DeleteMetaFile(hmf);
+}
+
 TEST_F(PlaybackTest, ResizedPictureIsScaledOnce)
 {
     HMETAFILE hmf = MakeMetaFile({

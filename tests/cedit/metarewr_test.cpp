@@ -132,6 +132,8 @@ TEST_F(RewriteTest, EveryRecordKindOfTheTable)
         {META_EXTTEXTOUT, {2, 1, 2, 0, 0x4241, 5, 6}, {26, 12, 2, 0, 0x4241, 10, 12}},
         {META_EXTTEXTOUT, {2, 1, 1, 4, 0, 0, 1, 1, 0x41, 5}, {26, 12, 1, 4, 10, 20, 12, 23, 0x41, 10}},
         {META_STRETCHBLT, {0x20, 0xCC, 0, 0, 1, 1, 5, 6, 2, 1, 7}, {0x20, 0xCC, 0, 0, 1, 1, 15, 12, 26, 12, 7}},
+        {META_DIBSTRETCHBLT, {0x20, 0xCC, 0, 0, 1, 1, 5, 6, 2, 1, 7}, {0x20, 0xCC, 0, 0, 1, 1, 15, 12, 26, 12, 7}},
+        {META_DIBBITBLT, {0x20, 0xCC, 0, 0, 5, 6, 2, 1, 9, 9}, {0x20, 0xCC, 0, 0, 15, 12, 26, 12, 9, 9}},
         {META_SETDIBTODEV, {0, 0, 0, 0, 0, 0, 0, 2, 1, 7}, {0, 0, 0, 0, 0, 0, 0, 26, 12, 7}},
         {META_STRETCHDIB, {0x20, 0xCC, 0, 0, 0, 0, 0, 5, 6, 2, 1, 7},
          {0x20, 0xCC, 0, 0, 0, 0, 0, 15, 12, 26, 12, 7}},
@@ -208,7 +210,8 @@ TEST_F(RewriteTest, TruncatedAtEveryOffset)
         META_SETWINDOWORG, META_SETWINDOWEXT, META_LINETO, META_CREATEPENINDIRECT,
         META_CREATEFONTINDIRECT, META_POLYGON, META_RECTANGLE, META_FLOODFILL, META_EXTFLOODFILL,
         META_TEXTOUT, META_POLYPOLYGON, META_ROUNDRECT, META_PATBLT, META_DRAWTEXT, META_ARC,
-        META_BITBLT, META_EXTTEXTOUT, META_STRETCHBLT, META_SETDIBTODEV, META_STRETCHDIB,
+        META_BITBLT, META_EXTTEXTOUT, META_STRETCHBLT, META_DIBBITBLT, META_DIBSTRETCHBLT,
+        META_SETDIBTODEV, META_STRETCHDIB,
     };
     for (WORD fn : functions) {
         std::vector<WORD> full = MetaRecord(fn, {2, 2, 1, 4, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
