@@ -1,0 +1,170 @@
+#include "core/tmplfile.h"
+
+#include "core/symbol.h"
+#include "core/symdict.h"
+#include "platform/kernel/dosfile.h"
+
+#include <cstring>
+
+namespace {
+
+enum {
+    kReadFlags = DOS_O_BINARY | DOS_O_RDONLY,                                // 0x8001
+    kWriteFlags = DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC,     // 0x8304
+    kWritePerm = DOS_S_IREAD | DOS_S_IWRITE,                                 // 0x180
+    kNameSize = 4096 + 32,
+};
+
+bool Acceptable(const CTemplateHeader& h)
+{
+    return h.magic == TEMPLATE_MAGIC && h.symbolCount <= TEMPLATE_MAX_SLOTS && h.columns >= 1 &&
+           h.columns <= TEMPLATE_MAX_SLOTS && h.rows >= 1 && h.rows <= TEMPLATE_MAX_SLOTS;
+}
+
+} // namespace
+
+CTemplateFile::CTemplateFile() : pHeader(nullptr), entries(), heldCount(0)
+{
+    pHeader = static_cast<CTemplateHeader*>(BCAllocMem(sizeof(CTemplateHeader)));
+    if (pHeader) {
+        pHeader->magic = TEMPLATE_MAGIC;
+        pHeader->columns = 5;
+        pHeader->rows = 5;
+    }
+}
+
+CTemplateFile::~CTemplateFile()
+{
+    ReleaseHeld();
+    BCFreeMem(pHeader);
+}
+
+void CTemplateFile::ReleaseHeld()
+{
+    while (heldCount > 0) {
+        --heldCount;
+        CSymbolEntry* e = entries[heldCount];
+        entries[heldCount] = nullptr;
+        gSymbolDict.Release(e);
+    }
+}
+
+CSymbolEntry* CTemplateFile::GetEntry(int slot) const
+{
+    return slot >= 0 && slot < heldCount ? entries[slot] : nullptr;
+}
+
+BOOL CTemplateFile::Read(const char* name)
+{
+    if (IsOpen()) Close();
+    if (!pHeader) return 0;
+    if (!OpenShared(name, kReadFlags, DOS_SH_DENYNO, 0)) return 0;
+
+    CTemplateHeader header;
+    if (!CBinaryFile::Read(&header, sizeof header) || !Acceptable(header)) {
+        Close();
+        return 0;
+    }
+    uint16_t slots[TEMPLATE_MAX_SLOTS];
+    if ((header.symbolCount && !CBinaryFile::Read(slots, 2u * header.symbolCount)) ||
+        !gSymbolDict.Read(*this)) {
+        Close();
+        return 0;
+    }
+
+    // The slots take their own uses before the old ones go, so that a symbol both templates
+    // share is not deleted in between.
+    CSymbolEntry* held[TEMPLATE_MAX_SLOTS];
+    int n = 0;
+    for (; n < header.symbolCount; ++n) {
+        CSymbol* pSymbol = gSymbolDict.EntryAt(slots[n]);
+        CSymbolEntry* e = pSymbol ? gSymbolDict.Add(pSymbol) : nullptr;
+        if (!e) break;
+        held[n] = e;
+    }
+    ReleaseHeld();
+    *pHeader = header;
+    for (int i = 0; i < n; ++i) entries[i] = held[i];
+    heldCount = int16_t(n);
+
+    gSymbolDict.EndRead();
+    Close();
+    return n == header.symbolCount;
+}
+
+BOOL CTemplateFile::Write(const char* name, CSymbolEntry* const* slots)
+{
+    if (!pHeader || pHeader->symbolCount > TEMPLATE_MAX_SLOTS || !name) return 0;
+    int count = pHeader->symbolCount;
+    if (count && !slots) return 0;
+
+    CSymbolEntry* added[TEMPLATE_MAX_SLOTS];
+    for (int i = 0; i < count; ++i) {
+        added[i] = slots[i] ? gSymbolDict.Add(slots[i]->pSymbol) : nullptr;
+        if (!added[i]) {
+            while (i-- > 0) gSymbolDict.Release(added[i]);
+            return 0;
+        }
+    }
+    // Uses held from an earlier read or write are given back only now: the slots may be them.
+    ReleaseHeld();
+    for (int i = 0; i < count; ++i) entries[i] = added[i];
+    heldCount = int16_t(count);
+
+    if (IsOpen()) Close();
+    // The file is replaced by rename, so first make sure it could have been opened for
+    // writing: not read-only, not a folder, not held by someone else.
+    if (FileExists(name)) {
+        int h = DosOpen(name, DOS_O_BINARY | DOS_O_RDWR, DOS_SH_DENYRW, 0);
+        if (h < 0) {
+            lastError = SHORT(DosLastError());
+            return 0;
+        }
+        DosClose(h);
+    }
+    char dir[kNameSize];
+    size_t len = std::strlen(name);
+    const char* slash = std::strrchr(name, '/');
+    size_t dirLen = slash ? size_t(slash - name) + 1 : 0;
+    if (len >= sizeof dir) return 0;
+    std::memcpy(dir, name, dirLen);
+    dir[dirLen] = 0;
+    char temp[kNameSize];
+    if (!MakeTempName(nullptr, dirLen ? dir : ".", ".TDT", temp, sizeof temp)) {
+        lastError = SHORT(DosLastError() ? DosLastError() : DOSERR_ACCESS);
+        return 0;
+    }
+    if (!OpenShared(temp, kWriteFlags, DOS_SH_DENYRW, kWritePerm)) {
+        SHORT error = GetError();
+        DosDelete(temp);
+        lastError = error;
+        return 0;
+    }
+
+    BOOL ok = CBinaryFile::Write(pHeader, sizeof *pHeader);
+    if (ok) {
+        uint16_t table[TEMPLATE_MAX_SLOTS];
+        for (int i = 0; i < count; ++i) table[i] = uint16_t(gSymbolDict.GetSaveIndex(entries[i]));
+        ok = count == 0 || CBinaryFile::Write(table, 2u * unsigned(count));
+        // Always, so that the save indexes are cleared again.
+        ok = gSymbolDict.Write(*this) && ok;
+    }
+    ok = ok && Commit();
+    if (Close() != 0) ok = 0;
+    if (ok && DosRename(temp, name) != 0) {
+        lastError = SHORT(DosLastError());
+        ok = 0;
+    }
+    if (!ok) DosDelete(temp);
+    SetName(name);
+    return ok;
+}
+
+BOOL CTemplateFile::Exists(const char* name)
+{
+    if (!name) return 0;
+    int h = DosOpen(name, DOS_O_BINARY | DOS_O_RDONLY, DOS_SH_DENYNO, 0);
+    if (h < 0) return 0;
+    DosClose(h);
+    return 1;
+}
