@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-// fontconfig keeps a few blocks of its configuration to the end.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 CStoredFont MakeFont(const char* face, SHORT height, const char* style = "biuss", SHORT width = 0, SHORT spacing = 0)
 {

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// fontconfig keeps a few blocks of its configuration to the end.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 LOGFONT Face(const char* face, int height, int width = 0, int weight = FW_NORMAL)
 {
