@@ -1,7 +1,6 @@
 #include "cedit/fontmgric.h"
 #include "cedit/prnport.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/fontic.h"
 #include "platform/kernel/profile.h"
 #include <cstring>
 
@@ -80,13 +79,8 @@ void CInfoContext::Refresh()
             }
         }
     }
-    if (fDevModeValid) {
-        // Printers have no DC of their own here: a context of the printer's resolution and
-        // page stands in for it.
-        int horzRes, vertRes, dpiX, dpiY;
-        if (port->GetPageCaps(pDevice, pDevMode, devModeSize, &horzRes, &vertRes, &dpiX, &dpiY))
-            hdc = GdiCreateResolutionIC(dpiX, dpiY, horzRes, vertRes);
-    }
+    if (fDevModeValid)
+        hdc = port->CreateIC(pDriver, pDevice, pPort, pDevMode);
     if (!hdc)
         hdc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "platform/gdi/impl/dcimpl.h"
 #include "platform/gdi/impl/metarec.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/printdc.h"
 #include "platform/gdi/region.h"
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,6 +72,8 @@ void GdiFreeDC(TGdiDC* dc)
     if (dc->pRec)
         GdiMetaClosed(dc);
     delete dc->pRec;
+    if (dc->fOwnTarget)
+        delete dc->pTarget;
     delete dc;
 }
 
@@ -81,10 +84,12 @@ HDC CreateCompatibleDC(HDC hdc)
     return reinterpret_cast<HDC>(GdiNewDC(dkMEMORY));
 }
 
-HDC CreateIC(const char* driver, const char*, const char*, const void*)
+HDC CreateIC(const char* driver, const char* device, const char* output, const void* initData)
 {
-    if (!driver || strcasecmp(driver, "DISPLAY") != 0)
+    if (!driver)
         return nullptr;
+    if (strcasecmp(driver, "DISPLAY") != 0)
+        return GdiCreatePrinterIC(driver, device, output, initData);
     return reinterpret_cast<HDC>(GdiNewDC(dkINFO));
 }
 
@@ -97,13 +102,17 @@ BOOL DeleteDC(HDC hdc)
     return TRUE;
 }
 
-HDC GdiCreateTargetDC(CGdiTarget* target)
+HDC GdiCreateTargetDC(CGdiTarget* target, bool fOwned)
 {
     if (!target)
         return nullptr;
     TGdiDC* dc = GdiNewDC(dkTARGET);
-    if (dc)
+    if (dc) {
         dc->pTarget = target;
+        dc->fOwnTarget = fOwned;
+    } else if (fOwned) {
+        delete target;
+    }
     return reinterpret_cast<HDC>(dc);
 }
 

@@ -4,7 +4,8 @@
 #include "platform/gdi/gditypes.h"
 
 HDC  CreateCompatibleDC(HDC hdc);   // a memory DC with a 1 x 1 monochrome bitmap; hdc may be 0
-// An information context: only "DISPLAY" is known; it answers capabilities and draws nothing.
+// An information context for "DISPLAY" or a printer (printdc.h): it answers capabilities and
+// draws nothing.
 HDC  CreateIC(const char* driver, const char* device, const char* output, const void* initData);
 BOOL DeleteDC(HDC hdc);
 int  GetDeviceCaps(HDC hdc, int index);

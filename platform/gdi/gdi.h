@@ -9,3 +9,4 @@
 #include "platform/gdi/region.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/metafile.h"
+#include "platform/gdi/printdc.h"

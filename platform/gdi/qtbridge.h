@@ -18,8 +18,9 @@ public:
     virtual int       DeviceCaps(int index) = 0;    // answers GetDeviceCaps
 };
 
-// A DC drawing on a target the caller keeps alive until DeleteDC.
-HDC  GdiCreateTargetDC(CGdiTarget* target);
+// A DC drawing on a target the caller keeps alive until DeleteDC; with fOwned, DeleteDC
+// deletes the target (and so does a failure here).
+HDC  GdiCreateTargetDC(CGdiTarget* target, bool fOwned = false);
 // A window DC on a backing image (32 bits a pixel) that the caller keeps alive: device (0, 0)
 // is `origin` in the image and drawing stays inside `visible` (DC device coordinates; null: all).
 HDC  GdiCreateImageDC(QImage* image, QPoint origin = QPoint(), const QRegion* visible = nullptr);

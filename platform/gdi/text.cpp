@@ -8,6 +8,7 @@
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/qtbridge.h"
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -89,6 +90,37 @@ QPainterPath RectPath(const QRect& r)
     return p;
 }
 
+// On a painter target (a printed page) the characters go out as text in the face's own font,
+// each at the device position measured here, so that the page keeps its text.
+bool PaintGlyphRun(HDC hdc, QPainter* p, const TFontSize& fs, const char* text, UINT count,
+                   const std::vector<int>& devX, int by, const QRect& limit)
+{
+    CFontFace* face = fs.pFace;
+    if (!face->raw.isValid() || !(fs.sx > 0) || !(fs.sy > 0))
+        return false;
+    QRawFont raw = face->raw;
+    raw.setPixelSize(face->upem * fs.sy);
+    double kx = fs.sx / fs.sy;   // a font of a width of its own is drawn stretched across
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (UINT i = 0; i < count; i++) {
+        glyphs.append(face->glyph[face->Code(BYTE(text[i]))]);
+        positions.append(QPointF(devX[i] / kx, by));
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    COLORREF color = GetTextColor(hdc);
+    p->save();
+    p->setClipRegion(GdiDeviceClip(hdc) & limit);
+    p->setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    p->scale(kx, 1);
+    p->drawGlyphRun(QPointF(0, 0), run);
+    p->restore();
+    return true;
+}
+
 BOOL PaintText(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const int* dx)
 {
     TFontSize fs;
@@ -156,11 +188,13 @@ BOOL PaintText(HDC hdc, int x, int y, UINT options, const RECT* rect, const char
 
     QPainterPath glyphs;
     glyphs.setFillRule(Qt::WindingFill);
-    for (UINT i = 0; i < count; i++) {
-        const QPainterPath& outline = face->Path(BYTE(text[i]));
-        if (!outline.isEmpty())
-            glyphs.addPath(QTransform(fs.sx, 0, 0, fs.sy, devX[i], by).map(outline));
-    }
+    CGdiTarget* target = GdiTargetOf(hdc);
+    if (!(target && target->Painter() && PaintGlyphRun(hdc, target->Painter(), fs, text, count, devX, by, limit)))
+        for (UINT i = 0; i < count; i++) {
+            const QPainterPath& outline = face->Path(BYTE(text[i]));
+            if (!outline.isEmpty())
+                glyphs.addPath(QTransform(fs.sx, 0, 0, fs.sy, devX[i], by).map(outline));
+        }
     if (right > left) {
         if (fs.lf.lfUnderline)
             glyphs.addPath(RectPath(QRect(left, by + m.ulPos - m.ulWidth / 2, right - left, m.ulWidth)));

@@ -40,6 +40,7 @@ struct TGdiDC : CMemObject {
     bool                   fVisible = false;
     QRegion                visible;             // window DC: device coordinates
     CGdiTarget*            pTarget = nullptr;
+    bool                   fOwnTarget = false;  // deleted with the DC
     CMetaRecorder*         pRec = nullptr;
 };
 
