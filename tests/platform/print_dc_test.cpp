@@ -183,22 +183,23 @@ TEST_F(PrintDC, EscapesOfferedByTheDCAndTheIC)
     EXPECT_EQ(Escape(dc, GETPHYSPAGESIZE, 0, nullptr, nullptr), 0);
 
     // An information context has no document; a display context is no printer.
-    DOCINFO di { DOCINFO_SIZE, "Chart", File("ic.pdf").c_str() };
+    std::string icPath = File("ic.pdf"), shortPath = File("short.pdf");
+    DOCINFO di { DOCINFO_SIZE, "Chart", icPath.c_str() };
     EXPECT_EQ(StartDoc(ic, &di), SP_ERROR);
     EXPECT_EQ(StartPage(ic), SP_ERROR);
     EXPECT_EQ(Rectangle(ic, 0, 0, 10, 10), Rectangle(ic, 0, 0, 10, 10));   // draws nothing, no crash
     HDC display = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     EXPECT_EQ(StartDoc(display, &di), SP_ERROR);
     EXPECT_EQ(Escape(display, GETPHYSPAGESIZE, 0, nullptr, nullptr), 0);
-    DOCINFO shortInfo { 4, "Chart", File("short.pdf").c_str() };
+    DOCINFO shortInfo { 4, "Chart", shortPath.c_str() };
     EXPECT_EQ(StartDoc(dc, &shortInfo), SP_ERROR);
     EXPECT_EQ(StartDoc(dc, nullptr), SP_ERROR);
     EXPECT_EQ(EndPage(dc), SP_ERROR);   // no page in progress
     DeleteDC(display);
     DeleteDC(ic);
     DeleteDC(dc);
-    EXPECT_FALSE(Exists(File("ic.pdf")));
-    EXPECT_FALSE(Exists(File("short.pdf")));
+    EXPECT_FALSE(Exists(icPath));
+    EXPECT_FALSE(Exists(shortPath));
 }
 
 TEST_F(PrintDC, AnICMeasuresTextLikeTheDC)
@@ -315,6 +316,16 @@ TEST_F(PrintDC, TheAbortProcedureRunsBetweenPagesAndMayCancel)
         DeleteDC(dc);
         QFile::remove(QString::fromStdString(out));
     }
+
+    // A DC deleted in the middle of a document leaves nothing behind.
+    HDC open = CreateDC("PDF", "PDF", nullptr, nullptr);
+    std::string openPath = File("open.pdf");
+    DOCINFO di { DOCINFO_SIZE, "Chart", openPath.c_str() };
+    ASSERT_EQ(StartDoc(open, &di), 1);
+    ASSERT_EQ(StartPage(open), 1);
+    Rectangle(open, 0, 0, 100, 100);
+    DeleteDC(open);
+    EXPECT_FALSE(Exists(openPath));
 
     // The escape form installs the procedure too.
     HDC dc = CreateDC("PDF", "PDF", nullptr, nullptr);
