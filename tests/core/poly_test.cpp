@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "tests/core/symbolbytes.h"
@@ -332,4 +333,36 @@ TEST(PolyOutline, PositionsAlongACurve)
     pos.percent = 100;
     ASSERT_TRUE(CPoly::PointAtOutlinePos(arc.data(), pos, CVirtPoint()));
     EXPECT_EQ(pos.outlinePoint, CPoint16(100, 0));
+}
+
+TEST(PolyRecord, GoldenBytesOfAPathBuiltInMemory)
+{
+    CPenAttr pen;
+    pen.fillColor = 2;
+    pen.penColor = 3;
+    pen.thickness = 4;
+    pen.lineStyle = 1;
+    pen.pattern = 2;
+    BYTE* rec = CPoly::New(pen, CRect16(-1, -12, 39, 12), 2, 2);
+    ASSERT_NE(rec, nullptr);
+    CPoly::SetPoint(rec, 0, CPoint16(-1, 0));
+    CPoly::SetPoint(rec, 1, CPoint16(39, 258));
+    BYTE* v = rec + prPATHDATA + 8;
+    v[0] = 0, v[1] = 0, v[2] = MOVEVECT;
+    v[3] = 1, v[4] = 0, v[5] = 0x08;
+    const BYTE golden[] = {
+        11,                                           // type
+        2, 3, 4, 0x11,                                // fill, pen, width, style 1 with hatch + 1 = 2
+        0xFF, 0xFF, 0xF4, 0xFF, 39, 0, 12, 0,         // bounds
+        2, 0, 2, 0,                                   // two points, two vectors
+        0xFF, 0xFF, 0, 0, 39, 0, 2, 1,                // (-1, 0), (39, 258)
+        0, 0, 0x80, 1, 0, 0x08,                       // move to 0, edge to 1
+    };
+    ASSERT_EQ(CPoly::GetSize(rec), sizeof golden);
+    EXPECT_EQ(0, memcmp(rec, golden, sizeof golden));
+    EXPECT_TRUE(CPoly::IsValid(rec, sizeof golden));
+    // Every shorter piece of it is refused.
+    for (DWORD n = 0; n < sizeof golden; ++n)
+        EXPECT_FALSE(CPoly::IsValid(golden, n)) << n;
+    CPoly::Free(rec);
 }
