@@ -76,12 +76,20 @@ void GdiBlitDevice(TGdiDC* dst, int dx, int dy, int dw, int dh, const TBlitSourc
     TPattern pat = MakePattern(dst);
     bool dstMono = GdiDCMono(dst);
     QRegion area = GdiDrawArea(dst) & dr;
-    // The source part needed, copied first so that a blit within one image may overlap.
+    // The source part needed, copied first so that a blit within one image may overlap. Only
+    // what lies inside the source image is copied; pixels that map outside it are left alone.
     QRect sr = useSrc ? Ordered(sx, sy, sw, sh) : QRect();
+    QRect inside = useSrc ? sr & src->image->rect() : QRect();
+    if (useSrc && inside.isEmpty())
+        return;
     QImage part;
-    if (useSrc)
-        part = src->image->copy(sr);   // outside the image reads as black, like an empty bitmap
+    if (useSrc) {
+        part = src->image->copy(inside);
+        if (part.isNull())
+            return;
+    }
     int asw = sr.width(), ash = sr.height(), adw = dr.width(), adh = dr.height();
+    int offX = inside.left() - sr.left(), offY = inside.top() - sr.top();
     bool mirrorX = useSrc && ((dw < 0) != (sw < 0)), mirrorY = useSrc && ((dh < 0) != (sh < 0));
     int mode = dst->st.stretchMode;
     bool combine = useSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK) && (asw > adw || ash > adh);
@@ -94,10 +102,17 @@ void GdiBlitDevice(TGdiDC* dst, int dx, int dy, int dw, int dh, const TBlitSourc
                 j = adh - 1 - j;
             int sy0 = 0, sy1 = 0;
             if (useSrc) {
-                sy0 = int((long long)j * ash / adh);
-                sy1 = combine ? std::max(sy0 + 1, int((long long)(j + 1) * ash / adh)) : sy0 + 1;
-                if (!combine)
-                    sy0 = int(((long long)j * 2 + 1) * ash / (2LL * adh)), sy1 = sy0 + 1;
+                if (combine) {
+                    sy0 = int((long long)j * ash / adh);
+                    sy1 = std::max(sy0 + 1, int((long long)(j + 1) * ash / adh));
+                } else {
+                    sy0 = int(((long long)j * 2 + 1) * ash / (2LL * adh));
+                    sy1 = sy0 + 1;
+                }
+                sy0 = std::max(sy0 - offY, 0);
+                sy1 = std::min(sy1 - offY, part.height());
+                if (sy0 >= sy1)
+                    continue;
             }
             QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y + org.y())) + org.x();
             for (int x = r.left(); x <= r.right(); x++) {
@@ -114,6 +129,10 @@ void GdiBlitDevice(TGdiDC* dst, int dx, int dy, int dw, int dh, const TBlitSourc
                         sx0 = int(((long long)i * 2 + 1) * asw / (2LL * adw));
                         sx1 = sx0 + 1;
                     }
+                    sx0 = std::max(sx0 - offX, 0);
+                    sx1 = std::min(sx1 - offX, part.width());
+                    if (sx0 >= sx1)
+                        continue;
                     bool first = true;
                     for (int yy = sy0; yy < sy1; yy++) {
                         const QRgb* srow = reinterpret_cast<const QRgb*>(part.constScanLine(yy));
@@ -177,7 +196,9 @@ BOOL Blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws
     int sw = sb.x() - sa.x(), sh = sb.y() - sa.y();
     if (dst->pRec) {
         // Recorded as a stretch of a device-independent copy of the source part.
-        QRect sr = Ordered(sa.x() + sorg.x(), sa.y() + sorg.y(), sw, sh);
+        QRect sr = Ordered(sa.x() + sorg.x(), sa.y() + sorg.y(), sw, sh) & simg->rect();
+        if (sr.isEmpty())
+            return FALSE;
         QImage part = simg->copy(sr).convertToFormat(QImage::Format_RGB32);
         part = part.mirrored(sw < 0, sh < 0);
         if (GdiDCMono(src) && !GdiDCMono(dst)) {
@@ -203,7 +224,7 @@ BOOL Blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws
             QPainter* p = dst->pTarget->Painter();
             p->save();
             p->setClipRegion(GdiDrawArea(dst));
-            QRect sr = Ordered(sa.x() + sorg.x(), sa.y() + sorg.y(), sw, sh);
+            QRect sr = Ordered(sa.x() + sorg.x(), sa.y() + sorg.y(), sw, sh) & simg->rect();
             QImage part = simg->copy(sr).mirrored((w < 0) != (sw < 0), (h < 0) != (sh < 0));
             p->drawImage(Ordered(a.x(), a.y(), b.x() - a.x(), b.y() - a.y()), part);
             p->restore();

@@ -20,10 +20,13 @@ int GdiMulDiv(long long v, long long num, long long den)
     return int(q);
 }
 
+// Device space is 16 bits, as on the system this layer stands in for: points beyond it are
+// held at its edge, which also bounds the work of any figure.
 QPoint GdiLPtoDP(const TDcState& s, int x, int y)
 {
-    return QPoint(GdiMulDiv((long long)x - s.winOrgX, s.vpExtX, s.winExtX) + s.vpOrgX,
-                  GdiMulDiv((long long)y - s.winOrgY, s.vpExtY, s.winExtY) + s.vpOrgY);
+    auto clamp = [](long long v) { return int(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
+    return QPoint(clamp((long long)GdiMulDiv((long long)x - s.winOrgX, s.vpExtX, s.winExtX) + s.vpOrgX),
+                  clamp((long long)GdiMulDiv((long long)y - s.winOrgY, s.vpExtY, s.winExtY) + s.vpOrgY));
 }
 
 QPoint GdiDPtoLP(const TDcState& s, int x, int y)

@@ -4,6 +4,7 @@
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 void CMask::Init(const QRect& limit)
 {
@@ -121,29 +122,51 @@ bool StyleOn(const std::vector<int>& pat, int total, int phase)
     return true;
 }
 
+// A one-pixel line stepping along its major axis, the last pixel left out. Only the steps
+// that can land in the mask are walked, so a line far outside costs nothing; the style
+// position still counts every step.
 void CosmeticSegment(CMask& on, CMask* gap, int x0, int y0, int x1, int y1,
                      const std::vector<int>& pat, int total, int& phase)
 {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        if (pat.empty() || StyleOn(pat, total, phase))
+    long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0)
+        return;
+    long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    int sMajor = major < 0 ? -1 : 1;
+    long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const QRect& b = on.box;
+    long long lo = xMajor ? b.left() : b.top(), hi = xMajor ? b.right() : b.bottom();
+    long long nlo = xMajor ? b.top() : b.left(), nhi = xMajor ? b.bottom() : b.right();
+    // Steps whose major coordinate lies inside the box.
+    long long iFrom = sMajor > 0 ? lo - m0 : m0 - hi, iTo = sMajor > 0 ? hi - m0 : m0 - lo;
+    // Steps whose minor coordinate lies inside the box (the slope is at most 1).
+    if (minor != 0) {
+        double t0 = double(nlo - 1 - n0) * double(steps) / double(minor);
+        double t1 = double(nhi + 1 - n0) * double(steps) / double(minor);
+        if (t0 > t1)
+            std::swap(t0, t1);
+        iFrom = std::max(iFrom, (long long)std::floor(std::max(t0, -1e18)) - 1);
+        iTo = std::min(iTo, (long long)std::ceil(std::min(t1, 1e18)) + 1);
+    } else if (n0 < nlo || n0 > nhi) {
+        iTo = -1;
+    }
+    iFrom = std::max(iFrom, 0LL);
+    iTo = std::min(iTo, steps - 1);
+    int period = total ? total : 1;
+    for (long long i = iFrom; i <= iTo; i++) {
+        // The minor coordinate rounded to the nearest, halves up.
+        long long num = 2 * i * minor + steps;
+        long long q = num >= 0 ? num / (2 * steps) : -((-num + 2 * steps - 1) / (2 * steps));
+        long long m = m0 + i * sMajor, n = n0 + q;
+        int x = int(xMajor ? m : n), y = int(xMajor ? n : m);
+        if (pat.empty() || StyleOn(pat, total, int((phase + i) % period)))
             on.Set(x, y);
         else if (gap)
             gap->Set(x, y);
-        phase = (phase + 1) % (total ? total : 1);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
     }
+    phase = int((phase + steps) % period);
 }
 
 void FillPath(CMask& mask, const QPainterPath& path)
@@ -161,6 +184,7 @@ void GdiStrokePath(CMask& on, CMask* gap, const std::vector<QPoint>& pts, bool c
     if (pts.empty() || on.IsEmpty())
         return;
     const std::vector<int>& pat = StylePattern(style);
+    width = std::min(width, 1 << 16);
     if (width <= 1) {
         int total = 0;
         for (int v : pat)

@@ -57,7 +57,7 @@ int     GdiCaps(TGdiDC* dc, int index);
 QRegion GdiDrawArea(TGdiDC* dc);
 QRect   GdiSurfaceRect(TGdiDC* dc);
 
-// Mapping (mapping.cpp). Device results are 32-bit; products use 64-bit intermediates.
+// Mapping (mapping.cpp). Products use 64-bit intermediates; device points are held to 16 bits.
 int     GdiMulDiv(long long v, long long num, long long den);   // halves away from zero
 QPoint  GdiLPtoDP(const TDcState& s, int x, int y);
 QPoint  GdiDPtoLP(const TDcState& s, int x, int y);

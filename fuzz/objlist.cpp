@@ -1,0 +1,65 @@
+// Feeds bytes to the object-list reader through a file, with the test kinds registered; a list it
+// accepts must be written and read back whole.
+#include "core/binfile.h"
+#include "core/fonttable.h"
+#include "core/physcont.h"
+#include "fuzz/memfile.h"
+#include "tests/core/testkinds.h"
+
+namespace {
+const std::string gIn = MemoryFile("in");
+const std::string gOut = MemoryFile("out");
+
+// The kinds of each object, bottom to top, with the line ends as places in the list.
+std::string Shape(CPhysContainer& list)
+{
+    std::string s;
+    int place = 0;
+    for (CObjIter it(list); CObject* obj = it.Next();) {
+        place++;
+        s += char('0' + obj->GetClassId());
+        if (obj->GetType() == otLINE) {
+            CTestLine* line = static_cast<CTestLine*>(obj);
+            for (CObject* end : {line->Source(), line->Dest()}) {
+                int at = 0, i = 0;
+                for (CObjIter find(list); CObject* other = find.Next();) {
+                    i++;
+                    if (other == end) at = i;
+                }
+                s += ':' + std::to_string(at);
+            }
+        }
+        s += ' ';
+    }
+    (void)place;
+    return s;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SetMessagePresenter(SilentPresenter);
+    RegisterTestKinds();
+    FillMemoryFile(gIn, data, size);
+
+    CPhysContainer list;
+    {
+        CBinaryFile file;
+        if (!file.Open(gIn.c_str(), DOS_O_BINARY | DOS_O_RDONLY)) abort();
+        if (!list.Read(file)) {
+            if (!list.IsEmpty() || gpFileFontTable) abort();   // a failed read leaves nothing
+            return 0;
+        }
+    }
+    if (gpFileFontTable) abort();
+    CBinaryFile w;
+    if (!w.OpenShared(gOut.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
+                      DOS_S_IREAD | DOS_S_IWRITE) ||
+        !list.Write(w) || w.Close() != 0)
+        abort();   // an accepted list must be written
+    CBinaryFile r;
+    CPhysContainer again;
+    if (!r.Open(gOut.c_str(), DOS_O_BINARY | DOS_O_RDONLY) || !again.Read(r) || Shape(again) != Shape(list))
+        abort();   // and read back whole
+    return 0;
+}
