@@ -1,0 +1,62 @@
+#include "cedit/prnport.h"
+
+#include <cstring>
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool SameText(const char* a, const char* b)
+{
+    for (; *a && *b; a++, b++)
+        if (Upper(*a) != Upper(*b)) return false;
+    return *a == *b;
+}
+
+CPrinterPort gServicePort;
+CPrinterPort* gpPrinterPort = &gServicePort;
+
+} // namespace
+
+BOOL CPrinterPort::LoadDriver(const char* driverFile, const char* device)
+{
+    char driver[PRN_MAXNAME + 1];
+    if (!PrnGetDriverAndPort(device, driver, sizeof driver, nullptr, 0)) return 0;
+    // The service's drivers have no files: "NAME" and "NAME.DRV" both name driver NAME.
+    char file[PRN_MAXNAME + 5];
+    size_t n = strnlen(driver, PRN_MAXNAME);
+    std::memcpy(file, driver, n);
+    std::memcpy(file + n, ".DRV", 5);
+    return SameText(driverFile, driver) || SameText(driverFile, file);
+}
+
+int CPrinterPort::ExtDeviceMode(const char* device, void* pOut, size_t outSize, const void* pIn,
+                                size_t inSize, unsigned mode)
+{
+    return PrnExtDeviceMode(device, pOut, outSize, pIn, inSize, mode);
+}
+
+long CPrinterPort::DeviceCapabilities(const char* device, WORD index, void* pOut, size_t outSize)
+{
+    return PrnDeviceCapabilities(device, index, pOut, outSize);
+}
+
+BOOL CPrinterPort::GetPageCaps(const char* device, const void* pDevMode, size_t devModeSize,
+                               int* horzRes, int* vertRes, int* dpiX, int* dpiY)
+{
+    TPrnMetrics m;
+    if (!PrnGetMetrics(device, pDevMode, devModeSize, &m)) return 0;
+    *horzRes = int(m.horzRes);
+    *vertRes = int(m.vertRes);
+    *dpiX = m.dpiX;
+    *dpiY = m.dpiY;
+    return 1;
+}
+
+HDC CPrinterPort::CreateDC(const char*, const char*, const char*, const void*) { return nullptr; }
+
+HDC CPrinterPort::ChoosePrinterDC() { return nullptr; }
+
+CPrinterPort* GetPrinterPort() { return gpPrinterPort; }
+
+void SetPrinterPort(CPrinterPort* pPort) { gpPrinterPort = pPort ? pPort : &gServicePort; }
