@@ -1,8 +1,10 @@
 // What the rich text engine asks of the font manager and of the current device: the program-wide
 // font table, font selection and measures in reference units, conversions between reference and
 // chart units, and output of runs, erasing and region inversion on the current device. The font
-// manager installs its own port; the default one has no fonts, measures nothing and draws nothing.
+// default port goes to the font manager gFontMgr and the current device gpDevice; tests install
+// ports of their own. This base class has no fonts, measures nothing and draws nothing.
 #pragma once
+#include "cedit/fontmgrmetrics.h"
 #include "core/virtual.h"
 #include "platform/kernel/wintypes.h"
 
@@ -10,12 +12,6 @@ class CFontTable;
 class CStoredFont;
 class CTextRegion;
 
-// A, B and C widths of a character in reference units; the advance is a + b + c.
-struct CCharABC {
-    SHORT a = 0;
-    SHORT b = 0;
-    SHORT c = 0;
-};
 
 class CTextPort {
 public:
@@ -30,7 +26,7 @@ public:
     virtual SHORT GetAscent() { return 0; }
     virtual SHORT GetDescent() { return 0; }
     virtual SHORT GetLineGap() { return 0; }
-    virtual void GetCharABC(BYTE /*ch*/, CCharABC& abc) { abc = CCharABC(); }
+    virtual void GetCharABC(BYTE /*ch*/, CCharABC& abc) { abc = CCharABC{0, 0, 0}; }
     virtual void GetCharABCOf(BYTE ch, SHORT font, CCharABC& abc)
     {
         SelectFont(font);
@@ -61,9 +57,10 @@ public:
     virtual void InvertRegion(const CTextRegion& /*region*/) {}
 };
 
-inline CTextPort gDefaultTextPort;
-inline CTextPort* gpTextPort = &gDefaultTextPort;
+// The port to the font manager and the current device.
+CTextPort* GetDefaultTextPort();
 
-inline CTextPort* GetTextPort() { return gpTextPort; }
+inline CTextPort* gpTextPort = nullptr;
+inline CTextPort* GetTextPort() { return gpTextPort ? gpTextPort : GetDefaultTextPort(); }
 // Installs a port; null goes back to the default one.
-inline void SetTextPort(CTextPort* pPort) { gpTextPort = pPort ? pPort : &gDefaultTextPort; }
+inline void SetTextPort(CTextPort* pPort) { gpTextPort = pPort; }
