@@ -72,7 +72,9 @@ inline void ExpectSound(const CTextStream& s)
         EXPECT_EQ(l->number, number);
         EXPECT_EQ(l->y, y);
         y += l->Height();
-        if (l->next) EXPECT_EQ(l->next->prev, l);
+        if (l->next) {
+            EXPECT_EQ(l->next->prev, l);
+        }
         for (;; w = w->next) {
             ASSERT_NE(w, nullptr);
             ASSERT_GT(w->Count(), 0);
