@@ -92,7 +92,7 @@ template <class E> BOOL EmitLayout(const CTextStream& s, E& e)
 {
     CTextPort* p = GetTextPort();
     SHORT lastFont = -1;
-    int lastColor = 255;
+    int lastColor = -1;   // every text gets a colour token, even one of colour 255
     CRect16 prevRect(0, 0, 0, 0);
     for (CTextLine* l = s.headLine; l; l = l->next) {
         CPoint16 start = p->RefToWorld(PointOf16(l->x, l->y + l->ascent));

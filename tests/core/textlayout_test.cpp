@@ -113,7 +113,9 @@ TEST_F(TextLayout, MakeTextSizesTheBufferAndTilesTheRectangles)
     SHORT prevBottom = 0;
     for (WORD pos = 0, next; (next = t->NextPiece(pos)) != 0; pos = next) {
         if (t->pstream[pos] || t->KindAt(pos) != tt_RECT) continue;
-        if (rects) EXPECT_EQ(t->ParamAt(pos, 1), prevBottom);
+        if (rects) {
+            EXPECT_EQ(t->ParamAt(pos, 1), prevBottom);
+        }
         prevBottom = t->ParamAt(pos, 3);
         ++rects;
     }
