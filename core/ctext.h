@@ -3,6 +3,7 @@
 // all laid out already in chart units relative to the text origin. A text is never edited in
 // place: the text stream parses it and writes a new one.
 #pragma once
+#include "cedit/devtables.h"   // DEFAULT_FILL_COLOR: line rectangles are erased white
 #include "core/attr.h"
 #include "core/virtual.h"
 #include "platform/kernel/memory.h"
@@ -40,8 +41,6 @@ enum : BYTE {
     chCR = 13,        // ends a paragraph
     chEOT = 12,       // ends every text
     chBLANK = 32,
-    DEFAULT_FILL_COLOR = 253,   // white: each line's rectangle is erased before it is drawn
-    COLOR_NONE = 254,
 };
 
 // Bytes of a token of that kind, 2 for a kind not known (skipped as a bare token).
