@@ -44,6 +44,12 @@ void CTextRegion::Assign(const CTextRegion& other)
 void CTextRegion::UnionRect(const CRect16& r)
 {
     if (IsEmptyRect(r)) return;
+    WORD i = 0;
+    while (i < rects.ItemQty() && !Overlap(rects[i], r)) ++i;
+    if (i == rects.ItemQty()) {   // the usual case: lines stack without overlapping
+        rects.Add(r);
+        return;
+    }
     // The parts of r that no rectangle covers yet keep the set disjoint.
     CVector<CRect16> pieces(8, 8);
     pieces.Add(r);

@@ -275,9 +275,8 @@ CText* CTextStream::MakeText(BOOL* pRefused)
         if (pRefused) *pRefused = 1;
         return nullptr;
     }
-    uint32_t n = CellQty();
-    if (n > TEXT_LIMIT) n = TEXT_LIMIT;
-    CText* t = new CText(WORD(n - n % 8 + 8));
+    // The size is known: one buffer of exactly that many bytes, no growth while writing.
+    CText* t = new CText(WORD(need));
     if (!t || !t->IsValid()) {
         delete t;
         gApp.Message(msgNO_MEMORY);
