@@ -343,3 +343,37 @@ TEST_F(TextEdit, CopiedCellsPasteWithTheirOwnFonts)
     EXPECT_EQ(s->curFont, 1);
     ExpectRoundTrip(*s);
 }
+
+TEST_F(TextEdit, EditsWithoutMemoryLeaveASoundLayout)
+{
+    const std::function<void(CTextStream&)> edits[] = {
+        [](CTextStream& s) { s.MoveTextStart(); Right(s, 2); s.InsertChar(13, 1); },
+        [](CTextStream& s) { s.MoveTextStart(); Right(s, 1); s.InsertChar(' ', 1); },
+        [](CTextStream& s) { s.MoveTextStart(); Right(s, 5); s.DeleteForward(); },
+        [](CTextStream& s) { s.MoveTextEnd(); s.InsertString("a longer word to wrap\r\nagain"); },
+        [](CTextStream& s) { s.MoveTextStart(); s.BeginExtend(); Right(s, 9); s.EndExtend(); s.DeleteForward(); },
+    };
+    for (const auto& edit : edits) {
+        for (long n = 1; n < 40; ++n) {
+            auto s = Typed("abcd efgh ij\rkl", 100);
+            BCFailAllocation(n);
+            edit(*s);
+            BCFailAllocation(0);
+            ExpectSound(*s);
+            std::unique_ptr<CText> t(s->MakeText());
+            if (t) {
+                EXPECT_TRUE(t->IsWellFormed());
+            }
+        }
+    }
+}
+
+TEST_F(TextEdit, ColourOfEveryCellSurvivesTheRoundTrip)
+{
+    auto s = Typed("", 100);
+    s->curColor = 255;
+    s->InsertString("ab");
+    std::unique_ptr<CText> t(s->MakeText());
+    CTextStream again(CVirtPoint(0, 0), *t);
+    EXPECT_EQ(again.headWord->cells.pCells[0].color, 255);
+}
