@@ -2,7 +2,7 @@
 // selection, and reading and applying text attributes. An edit after which the text would no
 // longer fit in its 32000 bytes is taken back whole.
 #include "cedit/appstate.h"
-#include "cedit/prefs.h"
+#include "core/settings.h"
 #include "core/fonttable.h"
 #include "core/tassert.h"
 #include "core/textport.h"
@@ -86,7 +86,7 @@ void CTextStream::Restore(const CText& text, uint32_t caretIndex, SHORT font, BY
     changed = 1;
 }
 
-BOOL CTextStream::OverwriteSelection() const { return !pPreferences || pPreferences->OverwriteText; }
+BOOL CTextStream::OverwriteSelection() const { return gSession.prefs.OverwriteText; }
 
 void CTextStream::TakeCaretAttrs(CTextCell& cell) const
 {

@@ -6,7 +6,6 @@
 #include "core/fonttable.h"
 #include "core/textport.h"
 
-const CPreferences* CTextStream::pPreferences = nullptr;
 
 namespace {
 

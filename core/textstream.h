@@ -8,7 +8,6 @@
 #include "core/textrgn.h"
 #include "core/textword.h"
 
-class CPreferences;
 
 class CTextStream : public CMemObject {
 public:
@@ -40,10 +39,6 @@ public:
     BOOL16 fLayout;
     int32_t textHeight;
     BOOL16 fOldAreaSaved;
-
-    // The preferences whose OverwriteText decides what typing over a selection does; without
-    // them typing replaces the selection (the preference's default).
-    static const CPreferences* pPreferences;
 
     // A stream that could not be built (damaged text, no memory) has no lines: IsValid is 0 and
     // it must only be destroyed.

@@ -13,8 +13,6 @@
 #include "platform/gdi/qtbridge.h"
 #include "tests/core/textfixture.h"
 
-// Fontconfig keeps caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 

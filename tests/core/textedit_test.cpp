@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "cedit/appstate.h"
-#include "cedit/prefs.h"
+#include "core/settings.h"
 #include "tests/core/textfixture.h"
 
 namespace {
@@ -13,7 +13,6 @@ namespace {
 class TextEdit : public ::testing::Test {
 protected:
     CFakePortScope fonts;
-    void TearDown() override { CTextStream::pPreferences = nullptr; }
 };
 
 // A chart point at layout x, y (left and top aligned, owner at 0, width 100: x is -50 based).
@@ -275,16 +274,16 @@ TEST_F(TextEdit, ClicksAndSelections)
 
 TEST_F(TextEdit, TypingOverASelectionFollowsThePreference)
 {
-    CPreferences prefs;
-    CTextStream::pPreferences = &prefs;
+    SHORT saved = gSession.prefs.OverwriteText;
     for (SHORT overwrite : {1, 0}) {
-        prefs.OverwriteText = overwrite;
+        gSession.prefs.OverwriteText = overwrite;
         auto s = Typed("abc", 100);
         s->SelectAll();
         s->InsertChar('x', 1);
         EXPECT_EQ(LinesOf(*s), overwrite ? TLines{"x$"} : TLines{"abcx$"});
         EXPECT_FALSE(s->HasSelection());
     }
+    gSession.prefs.OverwriteText = saved;
 }
 
 TEST_F(TextEdit, SelectionIsShownByInversion)
