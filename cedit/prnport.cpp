@@ -1,4 +1,6 @@
 #include "cedit/prnport.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/printdc.h"
 
 #include <cstring>
 
@@ -53,7 +55,17 @@ BOOL CPrinterPort::GetPageCaps(const char* device, const void* pDevMode, size_t 
     return 1;
 }
 
-HDC CPrinterPort::CreateDC(const char*, const char*, const char*, const void*) { return nullptr; }
+HDC CPrinterPort::CreateDC(const char* driver, const char* device, const char* port,
+                           const void* pDevMode)
+{
+    return ::CreateDC(driver, device, port, pDevMode);
+}
+
+HDC CPrinterPort::CreateIC(const char* driver, const char* device, const char* port,
+                           const void* pDevMode)
+{
+    return ::CreateIC(driver, device, port, pDevMode);
+}
 
 HDC CPrinterPort::ChoosePrinterDC() { return nullptr; }
 

@@ -27,10 +27,13 @@ public:
     // HORZRES, VERTRES, LOGPIXELSX and LOGPIXELSY of the printer with these settings.
     virtual BOOL GetPageCaps(const char* device, const void* pDevMode, size_t devModeSize,
                              int* horzRes, int* vertRes, int* dpiX, int* dpiY);
-    // A printer DC; 0 until the GDI layer makes printer DCs.
+    // A printer DC and a printer information context; 0 for a printer not installed.
     virtual HDC CreateDC(const char* driver, const char* device, const char* port,
                          const void* pDevMode);
-    // The Print dialog run for its DC alone (PD_RETURNDC); 0 when cancelled or not there.
+    virtual HDC CreateIC(const char* driver, const char* device, const char* port,
+                         const void* pDevMode);
+    // The Print dialog run for its DC alone (PD_RETURNDC); 0 when cancelled or not there
+    // (always 0 until the Print dialog exists).
     virtual HDC ChoosePrinterDC();
 };
 

@@ -36,10 +36,15 @@ CBinaryFile::~CBinaryFile()
     BCFreeMem(fileName);
 }
 
+void CBinaryFile::Report(WORD messageId) const
+{
+    if (!fQuiet) gApp.Message(messageId, mbOK, 0);
+}
+
 void CBinaryFile::Fail(WORD messageId, int error)
 {
     lastError = SHORT(error);
-    if (!fQuiet) gApp.Message(messageId, mbOK, 0);
+    Report(messageId);
 }
 
 // Forgets the read-ahead and any bytes a failed flush left pending.
@@ -107,8 +112,8 @@ BYTE CBinaryFile::ReadVersion(BYTE newest)
 {
     BYTE version;
     if (!Read(&version, 1)) return 0;
-    if (version > newest) {
-        if (!fQuiet) gApp.Message(3708, mbOK, 0);
+    if (version == 0 || version > newest) {
+        Report(version == 0 ? 3704 : 3708);
         return 0;
     }
     return version;
@@ -118,7 +123,7 @@ BOOL CBinaryFile::ReadTag(BYTE tag, BYTE& scratch)
 {
     if (!Read(&scratch, 1)) return 0;
     if (scratch != tag) {
-        if (!fQuiet) gApp.Message(3704, mbOK, 0);
+        Report(3704);
         return 0;
     }
     return 1;

@@ -21,9 +21,12 @@ public:
     virtual SHORT Close();
     virtual BOOL Open(const char* name, unsigned flags);
     virtual BOOL OpenShared(const char* name, unsigned flags, unsigned share, unsigned perm);
-    // The version byte when it is at most `newest`; 0 on failure or a newer version.
+    // The stored version when it is 1 to `newest`; 0 after "Invalid file." for a stored 0 (no
+    // record has version 0) or "Unsupported file version." for a newer one, and 0 when the read failed.
     virtual BYTE ReadVersion(BYTE newest);
     virtual BOOL ReadTag(BYTE tag, BYTE& scratch);
+    // Shows a file message unless the file is quiet; the record readers use it for what they find wrong.
+    void Report(WORD messageId) const;
     virtual BOOL Read(void* buffer, UINT count);
     virtual BOOL HugeRead(void* buffer, DWORD count);
     virtual BOOL Write(const void* buffer, UINT count);

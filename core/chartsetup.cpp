@@ -197,7 +197,7 @@ BOOL CChartSetup::Read(CBinaryFile& file)
     ok = ok && file.Read(record, fOld ? kOldRecordSize : kRecordSize);
     CChartSetup r;
     if (ok && !r.FromRecord(record, fOld)) {
-        if (!file.fQuiet) gApp.Message(kMessageInvalid, mbOK);
+        file.Report(kMessageInvalid);
         ok = 0;
     }
     if (ok) {

@@ -45,11 +45,6 @@ CRect16 GetRect(const BYTE* p)
     return CRect16(SHORT(GetWord(p)), SHORT(GetWord(p + 2)), SHORT(GetWord(p + 4)), SHORT(GetWord(p + 6)));
 }
 
-void Complain(CBinaryFile& file, WORD messageId)
-{
-    if (!file.fQuiet) gApp.Message(messageId, mbOK);
-}
-
 char* CopyText(const char* text)
 {
     size_t n = std::strlen(text) + 1;
@@ -133,31 +128,31 @@ BOOL CLink::Read(CBinaryFile& file)
     BYTE head[3];
     if (!file.Read(head, 1)) return 0;
     if (head[0] != kLinkVersion) {
-        Complain(file, 3708);
+        file.Report(3708);
         return 0;
     }
     if (!file.Read(head + 1, 2)) {
-        Complain(file, 3708);
+        file.Report(3708);
         return 0;
     }
     WORD length = GetWord(head + 1);
     if (length == 0) {   // the name's NUL is counted, so at least 1
-        Complain(file, 3704);
+        file.Report(3704);
         return 0;
     }
     char* name = static_cast<char*>(BCAllocMem(length));
     if (!name) {
-        Complain(file, 3708);
+        file.Report(3708);
         return 0;
     }
     if (!file.Read(name, length)) {
         BCFreeMem(name);
-        Complain(file, 3708);
+        file.Report(3708);
         return 0;
     }
     if (name[length - 1] != 0) {
         BCFreeMem(name);
-        Complain(file, 3704);
+        file.Report(3704);
         return 0;
     }
     chartName = name;
@@ -484,11 +479,11 @@ void CObject::Detach(CAttachNode* node)
 BOOL CObject::ReadBase(CBinaryFile& file)
 {
     objState = stsNORMAL;
-    BYTE version;
-    if (!file.Read(&version, 1)) return 0;
+    // Versions 1 to 4 are older records this program no longer reads.
+    BYTE version = file.ReadVersion(kBaseVersion);
+    if (!version) return 0;
     if (version != kBaseVersion) {
-        // 0 is no version at all: a damaged file.
-        Complain(file, version == 0 ? 3704 : 3708);
+        file.Report(3708);
         return 0;
     }
     BYTE flag[2];

@@ -48,11 +48,6 @@ public:
     CFontTable* pTable;
 };
 
-void Complain(CBinaryFile& file, WORD messageId)
-{
-    if (!file.fQuiet) gApp.Message(messageId, mbOK);
-}
-
 }  // namespace
 
 CPhysContainer::CPhysContainer() {}
@@ -155,12 +150,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
 {
     DeleteAll();
 
-    BYTE version;
-    if (!file.Read(&version, 1)) return 0;
-    if (version != kListVersion) {
-        Complain(file, version > kListVersion ? 3708 : 3704);
-        return 0;
-    }
+    if (!file.ReadVersion(kListVersion)) return 0;
     BYTE rest[kHeadSize - 1];
     if (!file.Read(rest, sizeof rest)) return 0;
     DWORD dictPos = GetLong(rest), fontPos = GetLong(rest + 4), endPos = GetLong(rest + 8);
@@ -173,7 +163,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
     if (first < 0 || size < 0) return 0;
     if (dictPos < DWORD(first) || fontPos < dictPos || endPos < fontPos || endPos > DWORD(size) ||
         DWORD(qty) > (dictPos - DWORD(first)) / kLeastObjectSize) {
-        Complain(file, 3704);
+        file.Report(3704);
         return 0;
     }
 
@@ -208,7 +198,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
                 if (FindObjectKind(TypeOfSignature(signature)))
                     gApp.Message(3499, mbOK);
                 else
-                    Complain(file, 3704);
+                    file.Report(3704);
                 ok = 0;
                 break;
             }
@@ -226,7 +216,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
         CObject* obj = node->pObject;
         const CObjKind* kind = FindObjectKind(obj->GetType());
         if (kind && kind->resolveEnds && !kind->resolveEnds(*obj, table, qty)) {
-            Complain(file, 3704);
+            file.Report(3704);
             ok = 0;
         }
     }

@@ -195,8 +195,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
         return 0;
     WORD len = WORD(GetWord(buf));
     if (len < kMinFaceRecord || len > kMaxFaceRecord) {
-        if (!file.fQuiet)
-            gApp.Message(3704, mbOK);
+        file.Report(3704);
         return 0;
     }
     char* face = static_cast<char*>(BCAllocMem(len));
@@ -211,8 +210,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     face[len - 1] = 0;
     if (face[1] == 0) {   // no name at all
         BCFreeMem(face);
-        if (!file.fQuiet)
-            gApp.Message(3704, mbOK);
+        file.Report(3704);
         return 0;
     }
 

@@ -38,7 +38,7 @@ BYTE* CopyBlock(const BYTE* src, DWORD size)
 // A record refused by its contents: the file is damaged.
 BOOL Invalid(CBinaryFile& file)
 {
-    if (!file.fQuiet) gApp.Message(3704, mbOK, 0);
+    file.Report(3704);
     return 0;
 }
 
@@ -204,14 +204,8 @@ CSymbol* CSymbol::Clone() const
 
 BOOL CSymbol::Load(CBinaryFile& file)
 {
-    // The version byte is read here so that a zero byte is told apart from a failed read.
-    BYTE version;
-    if (!file.Read(&version, 1)) return 0;
-    if (version > SYMBOL_VERSION) {
-        if (!file.fQuiet) gApp.Message(3708, mbOK, 0);
-        return 0;
-    }
-    if (version == 0) return Invalid(file);
+    BYTE version = file.ReadVersion(SYMBOL_VERSION);
+    if (!version) return 0;
     if (!ReadBody(file)) return 0;
     if (version <= 2) SetVersion(0);
     else if (version == 3) SetVersion(1);

@@ -189,16 +189,8 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
         gApp.Message(3499, mbOK, 0);
         return 0;
     }
-    BYTE version;
     uint16_t n = 0;
-    bool ok = file.Read(&version, 1);
-    if (ok && version > SYMDICT_VERSION) {
-        if (!file.fQuiet) gApp.Message(3708, mbOK, 0);
-        ok = false;
-    } else if (ok && version == 0) {
-        if (!file.fQuiet) gApp.Message(3704, mbOK, 0);
-        ok = false;
-    }
+    bool ok = file.ReadVersion(SYMDICT_VERSION) != 0;
     ok = ok && file.Read(&n, 2);
     for (unsigned i = 0; ok && i < n; ++i) {
         BYTE tag;   // its value is not compared

@@ -220,18 +220,20 @@ TEST_F(BinaryFile, CopyToWithoutAnyCopyBufferFailsQuietly)
 TEST_F(BinaryFile, VersionAndTagChecks)
 {
     CBinaryFile f;
-    ASSERT_TRUE(f.Open(Make("v", std::string("\x04\x05\x17\x18", 4)).c_str(), kReadOnly));
+    ASSERT_TRUE(f.Open(Make("v", std::string("\x04\x05\x00\x17\x18", 5)).c_str(), kReadOnly));
     EXPECT_EQ(f.ReadVersion(4), 4);
     EXPECT_EQ(f.ReadVersion(4), 0);
     EXPECT_EQ(Shown(3708), 1);
+    EXPECT_EQ(f.ReadVersion(4), 0);   // no record has version 0: a damaged file
+    EXPECT_EQ(Shown(3704), 1);
     BYTE scratch = 0;
     EXPECT_TRUE(f.ReadTag(0x17, scratch));
     EXPECT_FALSE(f.ReadTag(0x17, scratch));
     EXPECT_EQ(scratch, 0x18);
-    EXPECT_EQ(Shown(3704), 1);
+    EXPECT_EQ(Shown(3704), 2);
     EXPECT_EQ(f.GetError(), 0);   // neither blocks the file
     EXPECT_FALSE(f.ReadTag(0x17, scratch));   // end of the file: a read error instead
-    EXPECT_EQ(Shown(3704), 1);
+    EXPECT_EQ(Shown(3704), 2);
     EXPECT_EQ(Shown(3706), 1);
 }
 

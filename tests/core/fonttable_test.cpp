@@ -125,7 +125,7 @@ TEST_F(FontTableFile, ReadKeepsEqualFontsAndRefusesBadBlocks)
         WORD message;
     } cases[] = {
         {{2, 0, 0}, 1, 3708},
-        {{0, 0, 0}, 0, 0},
+        {{0, 0, 0}, 1, 3704},   // no record has version 0: a damaged file
         {{1, 3, 0, 2, 7, 0, 35, 'A', 'r', 'i', 'a', 'l', 0, 0, 0, 0x9C, 0xFF, 0, 0, 0}, 1, 3706},
         {{1, 1, 0, 2, 0, 9, 35, 'A', 0}, 1, 3704},
     };

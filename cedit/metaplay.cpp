@@ -1,0 +1,149 @@
+#include "cedit/metaplay.h"
+#include "cedit/gdevice.h"
+#include "cedit/globals.h"
+#include "cedit/metarewr.h"
+
+namespace {
+SHORT AbsShort(int32_t v)
+{
+    SHORT s = SHORT(v);
+    return SHORT(s < 0 ? -s : s);
+}
+
+int AbsExtent(int a, int b)
+{
+    int d = b - a + 1;
+    return d < 0 ? -d : d;
+}
+
+BOOL IsMetafileDC(HDC hdc)
+{
+    return GetDeviceCaps(hdc, TECHNOLOGY) == DT_METAFILE;
+}
+}
+
+void InitRewriteParams(CMetaRewriteParams& params, sfixed& fx, sfixed& fy, SHORT unitsPerInch,
+                       sfixed sx, sfixed sy, const METAFILEPICT& pict, const CRect16& bounds)
+{
+    fx = fy = sfixed(unitsPerInch);
+    switch (pict.mm) {
+    case MM_TEXT:
+        fx = sx;
+        fy = sy;
+        break;
+    case MM_LOMETRIC:
+    case MM_HIMETRIC:
+    case MM_LOENGLISH:
+    case MM_HIENGLISH:
+    case MM_TWIPS:
+        // The bounds are the object's present size, so the picture's extent maps onto them
+        // already; sx and sy are not applied on top, or a resized picture would scale twice.
+        fx = sfixed(bounds.right) / sfixed(pict.xExt);
+        fy = sfixed(bounds.bottom) / sfixed(pict.yExt);
+        break;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC:
+        if (pict.xExt > 0) {
+            fx = (sfixed(unitsPerInch) / (sfixed(2538))) * sx;
+            fy = (sfixed(unitsPerInch) / (sfixed(2538))) * sy;
+        } else {
+            fx = sx;
+            fy = sy;
+        }
+        break;
+    default:
+        break;
+    }
+    params.unitsPerInch = unitsPerInch;
+    params.scaleX = fx;
+    params.scaleY = fy;
+    params.pBaseScaleX = &fx;
+    params.pBaseScaleY = &fy;
+    params.pict = pict;
+}
+
+void RecordMetafilePicture(HDC hdc, SHORT unitsPerInch, sfixed sx, sfixed sy,
+                           const METAFILEPICT& pict, const CRect16& bounds)
+{
+    sfixed fx, fy;
+    CMetaRewriteParams params;
+    InitRewriteParams(params, fx, fy, unitsPerInch, sx, sy, pict, bounds);
+    gMetaWinOrgX = gMetaWinOrgY = 0;
+
+    HMETAFILE copy = CopyMetaFile(pict.hMF, nullptr);
+    if (!copy)
+        return;
+    BOOL upward = pict.mm >= MM_LOMETRIC && pict.mm <= MM_TWIPS;
+    EnumMetaFile(hdc, copy, upward ? RewriteMetaRecordFlipped : RewriteMetaRecord,
+                 reinterpret_cast<LPARAM>(&params));
+    DeleteMetaFile(copy);
+}
+
+void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
+                         const METAFILEPICT& pict, float aspectScale)
+{
+    if (!gpDevice)
+        return;
+    gMetaAspect = aspectScale;
+    HDC hdc = gpDevice->GetWinDC();
+    if (!hdc)
+        return;
+    if (IsMetafileDC(hdc)) {
+        SaveDC(hdc);
+        gMetaOffsetX = AbsShort(origin.x);
+        gMetaOffsetY = AbsShort(origin.y);
+        sfixed sx = sfixed(AbsExtent(bounds.left, bounds.right)) /
+                    sfixed(AbsExtent(imageRect.left, imageRect.right));
+        sfixed sy = sfixed(AbsExtent(bounds.top, bounds.bottom)) /
+                    sfixed(AbsExtent(imageRect.top, imageRect.bottom));
+        // The outer metafile keeps its own window origin: the rewritten points are chart
+        // coordinates like every other object's.
+        RecordMetafilePicture(hdc, UNITS_PER_INCH, sx, sy, pict, bounds);
+        RestoreDC(hdc, -1);
+        return;
+    }
+    if (gpDevice->IsOutline()) {
+        gpDevice->DrawDottedRect(origin, bounds);
+        return;
+    }
+    gMetaOffsetX = gMetaOffsetY = 0;
+    SaveDC(hdc);
+    SetMapMode(hdc, MM_LOMETRIC);
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    CPoint16 e = gpDevice->WorldToDeviceSize(CVirtPoint(bounds.right, bounds.bottom));
+    if (e.x < 2)
+        e.x = 1;
+    if (e.y < 2)
+        e.y = 1;
+    SetViewportExt(hdc, e.x, e.y);
+    CPoint16 org;
+    if (gRenderingClipBitmap)
+        org = gpDevice->WorldToDeviceSize(
+            CVirtPoint(origin.x - gClipBitmapBounds.left, origin.y - gClipBitmapBounds.top));
+    else
+        org = gpDevice->WorldToDevice(origin);
+    SetViewportOrg(hdc, org.x, org.y);
+    switch (pict.mm) {
+    case MM_TEXT:
+        SetWindowExt(hdc, bounds.right, bounds.bottom);
+        SetWindowOrg(hdc, 0, 0);
+        PlayMetaFile(hdc, pict.hMF);
+        break;
+    case MM_LOMETRIC:
+    case MM_HIMETRIC:
+    case MM_LOENGLISH:
+    case MM_HIENGLISH:
+    case MM_TWIPS:
+        SetWindowExt(hdc, bounds.right, bounds.bottom);
+        SetWindowOrg(hdc, 0, 0);
+        RecordMetafilePicture(hdc, UNITS_PER_INCH, sfixed(1), sfixed(1), pict, bounds);
+        break;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC:
+        PlayMetaFile(hdc, pict.hMF);
+        break;
+    default:
+        break;
+    }
+    RestoreDC(hdc, -1);
+}

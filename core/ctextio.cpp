@@ -1,0 +1,125 @@
+// The stored record of a text: a version byte, a 37-byte header (29 bytes and no format rectangle
+// in version 1) and the token buffer, whose font indexes refer to the file's font table.
+#include <cstring>
+
+#include "cedit/appstate.h"
+#include "core/binfile.h"
+#include "core/ctext.h"
+#include "core/fonttable.h"
+#include "core/textport.h"
+
+namespace {
+
+enum : BYTE { kTextVersion = 3 };
+enum : WORD { kHeaderV1 = 29, kHeader = 37 };
+enum : WORD { msgINVALID_FILE = 3704, msgNO_MEMORY = 3499 };
+
+SHORT GetShort(const BYTE* p) { return SHORT(WORD(p[0] | p[1] << 8)); }
+void PutShort(BYTE* p, SHORT v)
+{
+    p[0] = BYTE(v);
+    p[1] = BYTE(WORD(v) >> 8);
+}
+CRect16 GetRect(const BYTE* p) { return CRect16(GetShort(p), GetShort(p + 2), GetShort(p + 4), GetShort(p + 6)); }
+void PutRect(BYTE* p, const CRect16& r)
+{
+    PutShort(p, r.left);
+    PutShort(p + 2, r.top);
+    PutShort(p + 4, r.right);
+    PutShort(p + 6, r.bottom);
+}
+
+// Rewrites every font index of a well-formed buffer through map; 0 when map refuses one.
+template <class F> BOOL MapFonts(BYTE* buf, WORD used, F map)
+{
+    for (WORD pos = 0, next; (next = TextNextPiece(buf, used, pos)) != 0; pos = next) {
+        if (buf[pos] || TextWordAt(buf + pos) != tt_FONT) continue;
+        WORD index;
+        if (!map(TextWordAt(buf + pos + 2), index)) return 0;
+        PutShort(buf + pos + 2, SHORT(index));
+    }
+    return 1;
+}
+
+}  // namespace
+
+BOOL CText::Load(CBinaryFile& file)
+{
+    BYTE version = file.ReadVersion(kTextVersion);
+    if (!version) return 0;
+    BYTE h[kHeader];
+    WORD size = version == 1 ? kHeaderV1 : kHeader;
+    if (!file.Read(h, size)) return 0;
+
+    // h[i] holds the byte at offset i + 1 of the record.
+    WORD n = WORD(GetShort(h + 15));
+    if (n < TT_EOS_SIZE || n > TEXT_LIMIT) {
+        gApp.Message(msgINVALID_FILE);
+        return 0;
+    }
+    BYTE* buf = static_cast<BYTE*>(BCAllocMem(n));
+    if (!buf) {
+        gApp.Message(msgNO_MEMORY);
+        return 0;
+    }
+    if (!file.Read(buf, n)) {
+        BCFreeMem(buf);
+        return 0;
+    }
+
+    if (!TextIsWellFormed(buf, n)) {
+        BCFreeMem(buf);
+        gApp.Message(msgINVALID_FILE);
+        return 0;
+    }
+
+    // A file index outside the file's table stands for the first font.
+    CFontTable* pProgram = GetTextPort()->GetFontTable();
+    MapFonts(buf, n, [&](WORD i, WORD& index) {
+        index = 0;
+        if (pProgram && gpFileFontTable && i < gpFileFontTable->ItemQty())
+            index = pProgram->AddUnique(*(*gpFileFontTable)[i]);
+        return BOOL(1);
+    });
+
+    spare = h[0];
+    std::memcpy(&backAttr, h + 1, 4);
+    bounds = GetRect(h + 5);
+    numChars = WORD(GetShort(h + 17));
+    originOffset = CPoint16(GetShort(h + 23), GetShort(h + 25));
+    justify = WORD(GetShort(h + 27));
+    formatRect = version == 1 ? bounds : GetRect(h + 29);
+    BCFreeMem(pstream);
+    pstream = buf;
+    capacity = used = n;
+    return 1;
+}
+
+BOOL CText::Save(CBinaryFile& file) const
+{
+    CFontTable* pProgram = GetTextPort()->GetFontTable();
+    if (!IsWellFormed() || !pProgram || !gpFileFontTable) return 0;
+    BYTE* buf = static_cast<BYTE*>(BCAllocMem(used));
+    if (!buf) return 0;
+    std::memcpy(buf, pstream, used);
+    BOOL ok = MapFonts(buf, used, [&](WORD i, WORD& index) {
+        index = 0;
+        return BOOL(i < pProgram->ItemQty() && gpFileFontTable->AddUnique(*(*pProgram)[i], index));
+    });
+
+    // The spare byte and the old pointer place are written as zeros, capacity as the used size.
+    BYTE h[1 + kHeader] = {};
+    h[0] = kTextVersion;
+    std::memcpy(h + 2, &backAttr, 4);
+    PutRect(h + 6, bounds);
+    PutShort(h + 14, SHORT(used));
+    PutShort(h + 16, SHORT(used));
+    PutShort(h + 18, SHORT(numChars));
+    PutShort(h + 24, originOffset.x);
+    PutShort(h + 26, originOffset.y);
+    PutShort(h + 28, SHORT(justify));
+    PutRect(h + 30, formatRect);
+    ok = ok && file.Write(h, sizeof h) && file.Write(buf, used);
+    BCFreeMem(buf);
+    return ok;
+}

@@ -1,0 +1,52 @@
+// Symbol drawing on the current device: the shadow first, then each primitive with the shape's
+// pen and fill and its own line style, and on request the wrap area in grey on the screen.
+#include "cedit/gdevice.h"
+#include "cedit/globals.h"
+#include "core/symbol.h"
+#include "platform/gdi/gdi.h"
+
+void CSymbol::Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16& frame) const
+{
+    CGraphicDevice* dev = gpDevice;
+    if (!dev) return;
+    CShapePlace place;
+    place.origin = origin;
+    place.frame = frame;
+    place.sx = sx;
+    place.sy = sy;
+
+    if (header.shadowMode >= 1 && header.shadowMode <= 4 && !dev->IsOutline()) {
+        CVirtPoint shadow = ShadowOrigin(origin);
+        for (int i = 0; i < prims.ItemQty(); ++i) {
+            CPenAttr kept = dev->GetAttr();
+            CPenAttr a = kept;
+            a.fillColor = SHADOW_FILL_COLOR;
+            a.penColor = 254;   // no pen
+            a.pattern = 0;
+            a.lineStyle = CPoly::GetPenAttr(prims[i]).lineStyle;
+            dev->SetAttr(a);
+            if (BYTE* mapped = MapPrimitive(i, place)) {
+                CPoly::Draw(mapped, shadow);
+                CPoly::Free(mapped);
+            }
+            dev->SetAttr(kept);
+        }
+    }
+    for (int i = 0; i < prims.ItemQty(); ++i) {
+        CPenAttr kept = dev->GetAttr();
+        dev->SetLineStyle(CPoly::GetPenAttr(prims[i]).lineStyle);
+        if (BYTE* mapped = MapPrimitive(i, place)) {
+            CPoly::Draw(mapped, origin);
+            CPoly::Free(mapped);
+        }
+        dev->SetAttr(kept);
+    }
+    if (gSwitchShowWrap && !dev->IsOutline() && dev->AsScreenDevice() && dev->GetWinDC()) {
+        CWrapRegion region;
+        GetWrapRegion(sx, sy, frame, region);
+        CPoint16 o(origin);
+        CRect16 w = region.rect + o;
+        RECT r{w.left, w.top, w.right, w.bottom};
+        FillRect(dev->GetWinDC(), &r, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    }
+}

@@ -1,0 +1,72 @@
+// Feeds bytes to the symbol record reader; an accepted symbol is probed, measured, written and
+// read back the same.
+#include "core/binfile.h"
+#include "core/symbol.h"
+#include "fuzz/memfile.h"
+
+#include <cstring>
+
+namespace {
+const std::string gIn = MemoryFile("in");
+const std::string gOut = MemoryFile("out");
+
+// A sink that only counts, so that every figure is built.
+class CCountSink : public CPolySink {
+public:
+    long points = 0;
+    void FillPolygons(const CPoint16*, SHORT n, const SHORT*, SHORT) override { points += n; }
+    void StrokePolyline(const CPoint16*, SHORT n) override { points += n; }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SetMessagePresenter(SilentPresenter);
+    FillMemoryFile(gIn, data, size);
+
+    CSymbol symbol;
+    {
+        CBinaryFile file;
+        if (!file.Open(gIn.c_str(), DOS_O_BINARY | DOS_O_RDONLY))
+            abort();
+        if (!symbol.Load(file))
+            return 0;
+    }
+    CShapePlace place;
+    place.frame = CRect16(-50, -40, 250, 160);
+    place.sx = sfixed(2);
+    place.sy = sfixed(0, 0x8000);
+    CCountSink sink;
+    for (int i = 0; i < symbol.PrimitiveQty(); ++i) {
+        BYTE* mapped = symbol.MapPrimitive(i, place);
+        if (!mapped)
+            continue;
+        CPoly::Render(mapped, CPoint16(10, 10), 1, sink);
+        CPoly::Free(mapped);
+    }
+    CPoint16 out;
+    symbol.Probe(CSegment16({-100, 50}, {300, 60}), out, place, 0);
+    symbol.Probe(CSegment16({0, 0}, {20, 20}), out, place, 1);
+    COutlinePos pos;
+    pos.probeLine = CSegment16({100, 50}, {300, 50});
+    if (symbol.FindOutlinePos(place, pos))
+        symbol.PointAtOutlinePos(place, pos);
+    CWrapRegion region;
+    symbol.GetWrapRegion(place.sx, place.sy, place.frame, region);
+    CVector<CPoint16> attach(4, 4);
+    symbol.GetAttachPoints(place.frame, attach, place.sx, place.sy);
+
+    CBinaryFile w;
+    if (!w.OpenShared(gOut.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
+                      DOS_S_IREAD | DOS_S_IWRITE) ||
+        !symbol.Save(w) || w.Close() != 0)
+        abort();   // an accepted symbol must be written
+    CBinaryFile r;
+    CSymbol again;
+    if (!r.Open(gOut.c_str(), DOS_O_BINARY | DOS_O_RDONLY) || !again.Load(r))
+        abort();   // and read back
+    if (!again.IsSame(symbol) || again.PrimitiveQty() != symbol.PrimitiveQty() ||
+        std::memcmp(&again.header, &symbol.header, sizeof symbol.header) != 0)
+        abort();
+    return 0;
+}

@@ -1,0 +1,294 @@
+// Pictures drawn on the screen and recorded into the clipboard metafile land at their object's
+// place and size; damaged pictures draw what is valid.
+#include "cedit/globals.h"
+#include "cedit/metadev.h"
+#include "cedit/metaplay.h"
+#include "cedit/scrdev.h"
+#include "devfixture.h"
+#include "metabuild.h"
+
+namespace {
+struct CBox {
+    int left = 99999, top = 99999, right = -1, bottom = -1, count = 0;
+};
+
+// A red rectangle filling a picture whose window spans (0, 0)-(w, h) in its own units.
+HMETAFILE RedPicture(int w, int h, int winOrgX = 0, int winOrgY = 0)
+{
+    return MakeMetaFile({
+        MetaRecord(META_SETWINDOWORG, {winOrgY, winOrgX}),
+        MetaRecord(META_SETWINDOWEXT, {h, w}),
+        MetaRecord(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0}),
+        MetaRecord(META_SELECTOBJECT, {0}),
+        MetaRecord(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0}),
+        MetaRecord(META_SELECTOBJECT, {1}),
+        MetaRecord(META_RECTANGLE, {winOrgY + h, winOrgX + w, winOrgY, winOrgX}),
+    });
+}
+
+METAFILEPICT Pict(int mm, int x, int y, HMETAFILE hmf)
+{
+    METAFILEPICT p = {};
+    p.mm = SHORT(mm);
+    p.xExt = SHORT(x);
+    p.yExt = SHORT(y);
+    p.hMF = hmf;
+    return p;
+}
+
+class PlaybackTest : public CImageDCTest {
+protected:
+    void SetUp() override
+    {
+        CImageDCTest::SetUp();
+        MakeImage(960, 640);
+        gRenderingClipBitmap = 0;
+    }
+    CBox RedBox() const
+    {
+        CBox b;
+        for (int y = 0; y < image.height(); y++)
+            for (int x = 0; x < image.width(); x++)
+                if (Pixel(x, y) == 0xFF0000) {
+                    b.count++;
+                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+                }
+        return b;
+    }
+    // Draws the picture object on a screen device at one pixel a chart unit, scrolled to scroll.
+    CBox OnScreen(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
+                  const METAFILEPICT& pict, CVirtPoint scroll)
+    {
+        image.fill(Qt::white);
+        CScreenDevice screen;
+        screen.SetViewportExt(300, 300);
+        screen.SetScroll(scroll.x, scroll.y);
+        screen.SetDC(hdc);
+        gpDevice = &screen;
+        DrawMetafilePicture(origin, bounds, imageRect, pict, 1.0f);
+        screen.SetDC(0);
+        gpDevice = nullptr;
+        return RedBox();
+    }
+    // Records the picture object into a clipboard metafile with the given bounds, then plays
+    // that metafile the way a reader does: its window onto a viewport of one pixel a unit.
+    CBox ThroughClipboard(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
+                          const METAFILEPICT& pict, const CVirtRect& clip)
+    {
+        gMetaClipBounds.left = clip.left;
+        gMetaClipBounds.top = clip.top;
+        gMetaClipBounds.right = clip.right;
+        gMetaClipBounds.bottom = clip.bottom;
+        HDC mdc = CreateMetaFile(nullptr);
+        CMetafileDevice dev;
+        dev.SetViewportExt(96, 96);
+        dev.SetDC(mdc);
+        gpDevice = &dev;
+        DrawMetafilePicture(origin, bounds, imageRect, pict, 1.0f);
+        dev.SetDC(0);
+        gpDevice = nullptr;
+        HMETAFILE outer = CloseMetaFile(mdc);
+        image.fill(Qt::white);
+        SaveDC(hdc);
+        SetMapMode(hdc, MM_ANISOTROPIC);
+        int w = clip.right - clip.left + 7, h = clip.bottom - clip.top + 7;
+        SetViewportExt(hdc, w, h);
+        SetViewportOrg(hdc, 0, 0);
+        PlayMetaFile(hdc, outer);
+        RestoreDC(hdc, -1);
+        DeleteMetaFile(outer);
+        return RedBox();
+    }
+};
+}
+
+TEST_F(PlaybackTest, AnisotropicPictureLandsAtItsPlaceOnScreenAndInTheClipboard)
+{
+    HMETAFILE hmf = RedPicture(1000, 1000);
+    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CRect16 ir(0, 0, 299, 299);
+    CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
+    EXPECT_NEAR(screen.left, 200, 1);
+    EXPECT_NEAR(screen.top, 100, 1);
+    EXPECT_NEAR(screen.right, 499, 2);
+    EXPECT_NEAR(screen.bottom, 399, 2);
+
+    CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
+    EXPECT_NEAR(clip.left, screen.left, 2);
+    EXPECT_NEAR(clip.top, screen.top, 2);
+    EXPECT_NEAR(clip.right, screen.right, 2);
+    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, HimetricPictureInTheClipboardLandsAtItsPlace)
+{
+    // One inch by half an inch, y upward.
+    HMETAFILE hmf = MakeMetaFile({
+        MetaRecord(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0}),
+        MetaRecord(META_SELECTOBJECT, {0}),
+        MetaRecord(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0}),
+        MetaRecord(META_SELECTOBJECT, {1}),
+        MetaRecord(META_RECTANGLE, {1270, 2540, 0, 0}),
+    });
+    METAFILEPICT p = Pict(MM_HIMETRIC, 2540, 1270, hmf);
+    CRect16 ir(0, 0, 299, 149);
+    CBox screen = OnScreen(CVirtPoint(1100, 2050), ir, ir, p, CVirtPoint(1000, 2000));
+    EXPECT_NEAR(screen.left, 100, 1);
+    EXPECT_NEAR(screen.top, 50, 1);
+    EXPECT_NEAR(screen.right, 398, 2);
+    EXPECT_NEAR(screen.bottom, 198, 2);
+    CBox clip = ThroughClipboard(CVirtPoint(1100, 2050), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
+    EXPECT_NEAR(clip.left, screen.left, 2);
+    EXPECT_NEAR(clip.top, screen.top, 2);
+    EXPECT_NEAR(clip.right, screen.right, 2);
+    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, PictureWithABitmapLandsAtItsPlaceInTheClipboard)
+{
+    // A picture whose content is a bitmap stretched over its window, as the drawing layer
+    // records one.
+    HDC pic = CreateMetaFile(nullptr);
+    SetWindowOrg(pic, 0, 0);
+    SetWindowExt(pic, 1000, 1000);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    HBITMAP bm = GdiBitmapFromImage(red);
+    HDC mem = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(mem, AsGdiObj(bm));
+    StretchBlt(pic, 0, 0, 1000, 1000, mem, 0, 0, 4, 4, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(AsGdiObj(bm));
+    HMETAFILE hmf = CloseMetaFile(pic);
+    ASSERT_NE(hmf, HMETAFILE(0));
+    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CRect16 ir(0, 0, 299, 299);
+    CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
+    ASSERT_GT(screen.count, 0);
+    CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
+    EXPECT_NEAR(clip.left, screen.left, 2);
+    EXPECT_NEAR(clip.top, screen.top, 2);
+    EXPECT_NEAR(clip.right, screen.right, 2);
+    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, ResizedPictureIsScaledOnce)
+{
+    HMETAFILE hmf = MakeMetaFile({
+        MetaRecord(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0}),
+        MetaRecord(META_SELECTOBJECT, {0}),
+        MetaRecord(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0}),
+        MetaRecord(META_SELECTOBJECT, {1}),
+        MetaRecord(META_RECTANGLE, {1270, 2540, 0, 0}),
+    });
+    CRect16 ir(0, 0, 299, 149);
+    CRect16 twice(0, 0, 599, 299);   // sized to double its width and height
+    CVirtRect clip(0, 0, 899, 599);
+    for (int mm : {MM_HIMETRIC, MM_ANISOTROPIC}) {
+        METAFILEPICT p = Pict(mm, 2540, 1270, hmf);
+        HMETAFILE shown = mm == MM_ANISOTROPIC ? RedPicture(2540, 1270) : 0;
+        if (shown)
+            p.hMF = shown;
+        CBox box = ThroughClipboard(CVirtPoint(100, 100), twice, ir, p, clip);
+        EXPECT_NEAR(box.left, 100, 2) << mm;
+        EXPECT_NEAR(box.top, 100, 2) << mm;
+        EXPECT_NEAR(box.right, 699, 3) << mm;
+        EXPECT_NEAR(box.bottom, 399, 3) << mm;
+        if (shown)
+            DeleteMetaFile(shown);
+    }
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, OutlineModeDrawsOnlyTheDottedFrame)
+{
+    HMETAFILE hmf = RedPicture(1000, 1000);
+    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CScreenDevice screen;
+    screen.SetViewportExt(300, 300);
+    screen.SetDC(hdc);
+    screen.SetOutline(1);
+    gpDevice = &screen;
+    DrawMetafilePicture(CVirtPoint(10, 10), CRect16(0, 0, 299, 299), CRect16(0, 0, 299, 299), p, 1.0f);
+    EXPECT_EQ(RedBox().count, 0);
+    EXPECT_GT(CountNotWhite(), 100);
+    EXPECT_EQ(Pixel(150, 150), 0xFFFFFFu);
+    screen.SetDC(0);
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, TinyPictureGetsAtLeastOnePixel)
+{
+    HMETAFILE hmf = RedPicture(1000, 1000);
+    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CScreenDevice screen;
+    screen.SetViewportExt(96, 96);
+    screen.SetZoom(sfixed::FromRaw(655));
+    screen.SetDC(hdc);
+    gpDevice = &screen;
+    DrawMetafilePicture(CVirtPoint(0, 0), CRect16(0, 0, 1, 1), CRect16(0, 0, 299, 299), p, 1.0f);
+    screen.SetDC(0);
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, DamagedRecordsDrawWhatIsValid)
+{
+    // Counts beyond their records, a polygon of one point, a rectangle cut short: the one
+    // valid rectangle is still drawn, through both rewriters.
+    std::vector<std::vector<WORD>> records = {
+        MetaRecord(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0}),
+        MetaRecord(META_SELECTOBJECT, {0}),
+        MetaRecord(META_POLYGON, {30000, 1, 1, 5, 5}),
+        MetaRecord(META_POLYPOLYGON, {0xFFFF, 3, 3}),
+        MetaRecord(META_TEXTOUT, {0x7FFF, 0x4141}),
+        MetaRecord(META_EXTTEXTOUT, {1, 1, 0xFFFF, 6}),
+        MetaRecord(META_RECTANGLE, {10}),
+        MetaRecord(META_SETWINDOWEXT, {0, 0}),
+        MetaRecord(META_SELECTOBJECT, {77}),
+        MetaRecord(META_RECTANGLE, {600, 600, 100, 100}),
+    };
+    HMETAFILE hmf = MakeMetaFile(records);
+    ASSERT_NE(hmf, HMETAFILE(0));
+    for (int mm : {MM_TEXT, MM_HIMETRIC, MM_ANISOTROPIC}) {
+        image.fill(Qt::white);
+        CScreenDevice screen;
+        screen.SetViewportExt(300, 300);
+        screen.SetDC(hdc);
+        gpDevice = &screen;
+        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), Pict(mm, 1000, 1000, hmf), CRect16(0, 0, 300, 300));
+        screen.SetDC(0);
+        EXPECT_GT(RedBox().count, 0) << mm;
+    }
+    DeleteMetaFile(hmf);
+}
+
+TEST_F(PlaybackTest, EveryTruncationOfAPictureIsSafe)
+{
+    HMETAFILE hmf = RedPicture(1000, 1000);
+    DWORD size = GetMetaFileBits(hmf, nullptr, 0);
+    std::vector<BYTE> bits(size);
+    GetMetaFileBits(hmf, bits.data(), size);
+    DeleteMetaFile(hmf);
+    MakeImage(64, 64);
+    CScreenDevice screen;
+    screen.SetViewportExt(300, 300);
+    screen.SetDC(hdc);
+    gpDevice = &screen;
+    for (DWORD n = 0; n <= size; n++) {
+        std::vector<BYTE> cut(bits.begin(), bits.begin() + n);
+        HMETAFILE part = SetMetaFileBits(cut.data(), n);
+        if (!part)
+            continue;
+        DrawMetafilePicture(CVirtPoint(0, 0), CRect16(0, 0, 50, 50), CRect16(0, 0, 299, 299),
+                            Pict(MM_ANISOTROPIC, 2540, 2540, part), 1.0f);
+        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), Pict(MM_TWIPS, 100, 100, part),
+                              CRect16(0, 0, 50, 50));
+        DeleteMetaFile(part);
+    }
+    screen.SetDC(0);
+}

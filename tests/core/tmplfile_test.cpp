@@ -1,0 +1,236 @@
+#include "core/tmplfile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+#include "cedit/appstate.h"
+#include "core/symdict.h"
+#include "platform/kernel/dosfile.h"
+#include "tests/core/fontfile.h"
+#include "tests/core/symbolbytes.h"
+
+namespace {
+
+class TemplateFile : public CFontFileTest {
+protected:
+    void SetUp() override
+    {
+        CFontFileTest::SetUp();
+        ClearShownMessages();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(gSymbolDict.Count(), 0) << "every use given back";
+        CFontFileTest::TearDown();
+    }
+    TBytes FileBytes()
+    {
+        TBytes b;
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            int c;
+            while ((c = fgetc(f)) != EOF)
+                b.push_back((unsigned char)c);
+            fclose(f);
+        }
+        return b;
+    }
+    void PutFile(const TBytes& b)
+    {
+        FILE* f = fopen(path.c_str(), "wb");
+        if (!b.empty())
+            fwrite(b.data(), 1, b.size(), f);
+        fclose(f);
+    }
+    // The folder holds nothing but the file itself (no temporary file stays behind).
+    int FilesInFolder()
+    {
+        int n = 0;
+        for (int i = 0; i < 3; i++) {
+            char name[64];
+            snprintf(name, sizeof name, "/TD4%05d.TDT", i);
+            n += access((dir + name).c_str(), 0) == 0;
+        }
+        return n + (access(path.c_str(), 0) == 0);
+    }
+
+    // A written palette of three slots using A, B, A.
+    TBytes ThreeSlots()
+    {
+        std::unique_ptr<CSymbol> a(MakeSymbol("A", 0, {SquareBytes(0, 0, 10)}));
+        std::unique_ptr<CSymbol> b(MakeSymbol("B", 0, {SquareBytes(0, 0, 20)}));
+        CSymbolEntry* ea = gSymbolDict.Add(a.get());
+        CSymbolEntry* eb = gSymbolDict.Add(b.get());
+        TBytes bytes;
+        {
+            CTemplateFile t;
+            t.pHeader->symbolCount = 3;
+            strcpy(t.pHeader->title, "Flow");
+            CSymbolEntry* slots[3] = {ea, eb, ea};
+            EXPECT_TRUE(t.Write(path.c_str(), slots));
+            EXPECT_EQ(ea->usage, 3);
+            bytes = FileBytes();
+        }
+        gSymbolDict.Release(ea);
+        gSymbolDict.Release(eb);
+        return bytes;
+    }
+};
+
+} // namespace
+
+TEST_F(TemplateFile, EmptyTemplateIs223Bytes)
+{
+    {
+        CTemplateFile t;
+        EXPECT_TRUE(t.Write(path.c_str(), nullptr));
+    }
+    TBytes b = FileBytes();
+    ASSERT_EQ(b.size(), 223u);
+    EXPECT_EQ(b[0], 0x02);
+    EXPECT_EQ(b[1], 0xCC);
+    EXPECT_EQ(b[2], 0xBB);
+    EXPECT_EQ(b[3], 0xAA);
+    EXPECT_EQ(b[216], 5);   // columns
+    EXPECT_EQ(b[218], 5);   // rows
+    EXPECT_EQ(TBytes(b.end() - 3, b.end()), (TBytes{1, 0, 0}));
+    EXPECT_EQ(FilesInFolder(), 1);
+    CTemplateFile r;
+    EXPECT_TRUE(r.Read(path.c_str()));
+    EXPECT_EQ(r.HeldCount(), 0);
+}
+
+TEST_F(TemplateFile, SlotsShareSaveIndexesAndReadingHoldsUses)
+{
+    TBytes b = ThreeSlots();
+    ASSERT_GT(b.size(), 226u);
+    EXPECT_EQ(TBytes(b.begin() + 220, b.begin() + 226), (TBytes{0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(b[226], 1);   // the dictionary block: version 1, two symbols
+    EXPECT_EQ(b[227], 2);
+    EXPECT_EQ(gSymbolDict.Count(), 0);
+
+    {
+        CTemplateFile t;
+        ASSERT_TRUE(t.Read(path.c_str()));
+        EXPECT_STREQ(t.pHeader->title, "Flow");
+        ASSERT_EQ(t.HeldCount(), 3);
+        EXPECT_EQ(t.GetEntry(0), t.GetEntry(2));
+        EXPECT_STREQ(t.GetEntry(1)->pSymbol->GetName(), "B");
+        EXPECT_EQ(t.GetEntry(0)->usage, 2);   // one use per slot; the block's uses are back
+        EXPECT_EQ(t.GetEntry(1)->usage, 1);
+        EXPECT_FALSE(t.IsOpen());
+
+        // Reading again and writing again give the earlier uses back first.
+        ASSERT_TRUE(t.Read(path.c_str()));
+        EXPECT_EQ(t.GetEntry(0)->usage, 2);
+        CSymbolEntry* slots[3] = {t.GetEntry(0), t.GetEntry(1), t.GetEntry(2)};
+        ASSERT_TRUE(t.Write(path.c_str(), slots));
+        EXPECT_EQ(t.GetEntry(0)->usage, 2);
+        EXPECT_EQ(t.GetEntry(1)->usage, 1);
+        EXPECT_EQ(gSymbolDict.Count(), 2);
+    }
+    EXPECT_EQ(FileBytes(), b);
+}
+
+TEST_F(TemplateFile, RefusesWhatIsNoTemplateAndChangesNothing)
+{
+    TBytes good = ThreeSlots();
+    struct Case {
+        const char* what;
+        size_t offset;
+        BYTE value;
+    } cases[] = {
+        {"magic", 0, 0x03},   {"65 slots", 174, 65}, {"no columns", 216, 0},
+        {"65 columns", 216, 65}, {"no rows", 218, 0},   {"65 rows", 218, 65},
+    };
+    CTemplateFile t;
+    ASSERT_TRUE(t.Read(path.c_str()));
+    for (const Case& c : cases) {
+        TBytes b = good;
+        b[c.offset] = c.value;
+        PutFile(b);
+        ClearShownMessages();
+        EXPECT_FALSE(t.Read(path.c_str())) << c.what;
+        EXPECT_EQ(ShownMessageQty(), 0) << c.what;
+        EXPECT_EQ(t.HeldCount(), 3) << c.what;
+        EXPECT_STREQ(t.pHeader->title, "Flow") << c.what;
+        EXPECT_EQ(t.pHeader->symbolCount, 3) << c.what;
+    }
+    // A slot naming a symbol the block does not hold: the slots before it are held.
+    TBytes b = good;
+    b[222] = 7;
+    PutFile(b);
+    EXPECT_FALSE(t.Read(path.c_str()));
+    EXPECT_EQ(t.HeldCount(), 1);
+}
+
+TEST_F(TemplateFile, TruncatedAtEveryOffsetFails)
+{
+    TBytes full = ThreeSlots();
+    for (size_t n = 0; n < full.size(); ++n) {
+        PutFile(TBytes(full.begin(), full.begin() + long(n)));
+        CTemplateFile t;
+        t.fQuiet = 1;
+        EXPECT_FALSE(t.Read(path.c_str())) << n;
+        EXPECT_EQ(t.HeldCount(), 0) << n;
+        EXPECT_EQ(gSymbolDict.Count(), 0) << n;
+    }
+}
+
+TEST_F(TemplateFile, AFailedWriteLeavesTheOldFileWhole)
+{
+    TBytes old = ThreeSlots();
+    std::unique_ptr<CSymbol> c(MakeSymbol("C", 0, {SquareBytes(0, 0, 30)}));
+    CSymbolEntry* ec = gSymbolDict.Add(c.get());
+    {
+        CTemplateFile t;
+        t.pHeader->symbolCount = 1;
+        t.fQuiet = 1;
+        DosInjectFault(dopWRITE, 1);
+        EXPECT_FALSE(t.Write(path.c_str(), &ec));
+        DosInjectFault(dopWRITE, 0);
+        EXPECT_EQ(FileBytes(), old);
+        EXPECT_EQ(FilesInFolder(), 1);
+        DosInjectFault(dopRENAME, 1);
+        EXPECT_FALSE(t.Write(path.c_str(), &ec));
+        DosInjectFault(dopRENAME, 0);
+        EXPECT_EQ(FileBytes(), old);
+        EXPECT_EQ(FilesInFolder(), 1);
+        EXPECT_EQ(ec->usage, 2);   // one use held, not one per write
+    }
+    // A read-only file is not replaced.
+    chmod(path.c_str(), 0444);
+    if (access(path.c_str(), 2) != 0) {   // root writes anyway
+        CTemplateFile t;
+        t.pHeader->symbolCount = 1;
+        EXPECT_FALSE(t.Write(path.c_str(), &ec));
+        EXPECT_EQ(t.GetError(), DOSERR_ACCESS);
+        EXPECT_EQ(FileBytes(), old);
+    }
+    chmod(path.c_str(), 0644);
+    // A file someone holds open denying writes is not replaced either.
+    int h = DosOpen(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY, DOS_SH_DENYWR, 0);
+    ASSERT_GE(h, 0);
+    {
+        CTemplateFile t;
+        t.pHeader->symbolCount = 1;
+        EXPECT_FALSE(t.Write(path.c_str(), &ec));
+        EXPECT_EQ(t.GetError(), DOSERR_ACCESS);
+    }
+    DosClose(h);
+    EXPECT_EQ(FileBytes(), old);
+    gSymbolDict.Release(ec);
+}
+
+TEST_F(TemplateFile, ExistsOnlyForOrdinaryFiles)
+{
+    PutFile({1, 2, 3});
+    EXPECT_TRUE(CTemplateFile::Exists(path.c_str()));
+    EXPECT_FALSE(CTemplateFile::Exists(dir.c_str()));
+    EXPECT_FALSE(CTemplateFile::Exists((dir + "/none.tdt").c_str()));
+    // An open failure leaves its error number for the caller.
+    CTemplateFile t;
+    EXPECT_FALSE(t.Read((dir + "/none.tdt").c_str()));
+    EXPECT_EQ(t.GetError(), DOSERR_NOFILE);
+}
