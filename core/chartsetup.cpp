@@ -1,4 +1,5 @@
 #include "core/chartsetup.h"
+#include "core/lebytes.h"
 
 #include "cedit/appstate.h"
 #include "cedit/prefs.h"
@@ -15,36 +16,6 @@ namespace {
 const char kSection[] = "ChartSetup";
 enum { kIniTextSize = 40, kOldSkip = 18, kTagPrinter = 32, kTagPrinterNames = 30 };
 enum { kMessageInvalid = 3704, kMessageNoMemory = 3499 };
-
-void PutWord(BYTE* p, int v)
-{
-    p[0] = BYTE(v & 0xFF);
-    p[1] = BYTE((v >> 8) & 0xFF);
-}
-
-void PutLong(BYTE* p, int32_t v)
-{
-    uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; i++) p[i] = BYTE(u >> (8 * i));
-}
-
-SHORT GetWord(const BYTE* p) { return SHORT(uint16_t(p[0] | (p[1] << 8))); }
-
-int32_t GetLong(const BYTE* p)
-{
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16)
-                   | (uint32_t(p[3]) << 24));
-}
-
-void PutRect(BYTE* p, const CRect16& r)
-{
-    PutWord(p, r.left);
-    PutWord(p + 2, r.top);
-    PutWord(p + 4, r.right);
-    PutWord(p + 6, r.bottom);
-}
-
-CRect16 GetRect(const BYTE* p) { return CRect16(GetWord(p), GetWord(p + 2), GetWord(p + 4), GetWord(p + 6)); }
 
 // The text as a string: at most kTextSize - 1 characters and zeros behind.
 void CopyText(char* out, const char* in)
@@ -109,12 +80,12 @@ void CChartSetup::CopyRecord(const CChartSetup& other)
 
 void CChartSetup::ToRecord(BYTE out[kRecordSize]) const
 {
-    PutLong(out, canvasWidth);
-    PutLong(out + 4, canvasHeight);
+    PutDword(out, canvasWidth);
+    PutDword(out + 4, canvasHeight);
     PutWord(out + 8, pagesAcross);
     PutWord(out + 10, pagesDown);
-    PutRect(out + 12, printableRect);
-    PutRect(out + 20, marginRect);
+    PutRect16(out + 12, printableRect);
+    PutRect16(out + 20, marginRect);
     PutWord(out + 28, paperWidth);
     PutWord(out + 30, paperHeight);
     PutWord(out + 32, reserved[0]);
@@ -130,28 +101,28 @@ void CChartSetup::ToRecord(BYTE out[kRecordSize]) const
 BOOL CChartSetup::FromRecord(const BYTE* in, BOOL fOldForm)
 {
     // The values are taken only when they are sound.
-    CRect16 printable = GetRect(in + 12), margins = GetRect(in + 20);
-    if (!IsSound(GetLong(in), GetLong(in + 4), GetWord(in + 8), GetWord(in + 10), printable,
+    CRect16 printable = GetRect16(in + 12), margins = GetRect16(in + 20);
+    if (!IsSound(GetLong(in), GetLong(in + 4), GetShort(in + 8), GetShort(in + 10), printable,
                  margins))
         return 0;
     canvasWidth = GetLong(in);
     canvasHeight = GetLong(in + 4);
-    pagesAcross = GetWord(in + 8);
-    pagesDown = GetWord(in + 10);
+    pagesAcross = GetShort(in + 8);
+    pagesDown = GetShort(in + 10);
     printableRect = printable;
     marginRect = margins;
-    paperWidth = GetWord(in + 28);
-    paperHeight = GetWord(in + 30);
-    reserved[0] = GetWord(in + 32);
-    reserved[1] = GetWord(in + 34);
+    paperWidth = GetShort(in + 28);
+    paperHeight = GetShort(in + 30);
+    reserved[0] = GetShort(in + 32);
+    reserved[1] = GetShort(in + 34);
     const BYTE* p = in + 36;
     if (fOldForm) {
         orientation = p[0];
         paperSize = p[1];
         p += 2;
     } else {
-        orientation = GetWord(p);
-        paperSize = GetWord(p + 2);
+        orientation = GetShort(p);
+        paperSize = GetShort(p + 2);
         p += 4;
     }
     fShowPerforations = p[0];

@@ -1,4 +1,5 @@
 #include "core/cobject.h"
+#include "core/lebytes.h"
 
 #include <cstring>
 
@@ -22,27 +23,6 @@ int KindIndex(WORD type)
         if (type == WORD(1u << i)) return i;
     }
     return -1;
-}
-
-void PutWord(BYTE* p, WORD w)
-{
-    p[0] = BYTE(w & 0xFF);
-    p[1] = BYTE(w >> 8);
-}
-
-WORD GetWord(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
-
-void PutRect(BYTE* p, const CRect16& r)
-{
-    PutWord(p, WORD(r.left));
-    PutWord(p + 2, WORD(r.top));
-    PutWord(p + 4, WORD(r.right));
-    PutWord(p + 6, WORD(r.bottom));
-}
-
-CRect16 GetRect(const BYTE* p)
-{
-    return CRect16(SHORT(GetWord(p)), SHORT(GetWord(p + 2)), SHORT(GetWord(p + 4)), SHORT(GetWord(p + 6)));
 }
 
 char* CopyText(const char* text)
@@ -158,7 +138,7 @@ BOOL CLink::Read(CBinaryFile& file)
     chartName = name;
     BYTE rect[8];
     if (!file.Read(rect, 8)) return 0;
-    viewRect = GetRect(rect);
+    viewRect = GetRect16(rect);
     return 1;
 }
 
@@ -170,7 +150,7 @@ BOOL CLink::Write(CBinaryFile& file) const
     BYTE head[3] = {kLinkVersion, 0, 0};
     PutWord(head + 1, WORD(length));
     BYTE rect[8];
-    PutRect(rect, viewRect);
+    PutRect16(rect, viewRect);
     BYTE nul = 0;
     file.Write(head, 3);
     file.Write(name, UINT(length - 1));
@@ -505,7 +485,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
     BYTE rest[12];
     if (!file.Read(rest, 12)) return 0;
     origin = CVirtPoint(GetWord(rest), GetWord(rest + 2));
-    localBounds = GetRect(rest + 4);
+    localBounds = GetRect16(rest + 4);
     return 1;
 }
 
@@ -519,7 +499,7 @@ BOOL CObject::WriteBase(CBinaryFile& file)
     BYTE rest[12];
     PutWord(rest, WORD(origin.x));
     PutWord(rest + 2, WORD(origin.y));
-    PutRect(rest + 4, localBounds);
+    PutRect16(rest + 4, localBounds);
     return file.Write(rest, 12);
 }
 

@@ -1,4 +1,5 @@
 #include "core/physcont.h"
+#include "core/lebytes.h"
 
 #include "cedit/appstate.h"
 #include "core/binfile.h"
@@ -14,20 +15,6 @@ enum : LONG {
     kHeadSize = 15,       // version, three positions, the count
     kLeastObjectSize = 16 // a signature and the smallest object base record
 };
-
-void PutWord(BYTE* p, WORD w)
-{
-    p[0] = BYTE(w & 0xFF);
-    p[1] = BYTE(w >> 8);
-}
-
-void PutLong(BYTE* p, DWORD d)
-{
-    PutWord(p, WORD(d & 0xFFFF));
-    PutWord(p + 2, WORD(d >> 16));
-}
-
-DWORD GetLong(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 
 // The symbol dictionary block: the symbols of the shapes in the list.
 BOOL WriteSymbolBlock(CBinaryFile& file) { return gSymbolDict.Write(file); }
@@ -137,9 +124,9 @@ BOOL CPhysContainer::Write(CBinaryFile& file)
     if (endPos < 0) return 0;
 
     BYTE fix[14];
-    PutLong(fix, DWORD(dictPos));
-    PutLong(fix + 4, DWORD(fontPos));
-    PutLong(fix + 8, DWORD(endPos));
+    PutDword(fix, DWORD(dictPos));
+    PutDword(fix + 4, DWORD(fontPos));
+    PutDword(fix + 8, DWORD(endPos));
     PutWord(fix + 12, written);
     if (file.Seek(start + 1) < 0 || !file.Write(fix, sizeof fix)) return 0;
     if (file.Seek(endPos) < 0) return 0;
@@ -153,7 +140,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
     if (!file.ReadVersion(kListVersion)) return 0;
     BYTE rest[kHeadSize - 1];
     if (!file.Read(rest, sizeof rest)) return 0;
-    DWORD dictPos = GetLong(rest), fontPos = GetLong(rest + 4), endPos = GetLong(rest + 8);
+    DWORD dictPos = GetDword(rest), fontPos = GetDword(rest + 4), endPos = GetDword(rest + 8);
     WORD qty = WORD(rest[12] | (rest[13] << 8));
 
     // The three positions stand in order behind the objects and inside the file, and the count

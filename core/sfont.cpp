@@ -1,4 +1,5 @@
 #include "core/sfont.h"
+#include "core/lebytes.h"
 
 #include <cstring>
 
@@ -28,14 +29,6 @@ char* CopyFace(const char* face)
         memcpy(p, face, n);
     return p;
 }
-
-void PutWord(BYTE* p, SHORT v)
-{
-    p[0] = BYTE(WORD(v) & 0xFF);
-    p[1] = BYTE(WORD(v) >> 8);
-}
-
-SHORT GetWord(const BYTE* p) { return SHORT(WORD(p[0] | (p[1] << 8))); }
 
 }  // namespace
 
@@ -193,7 +186,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     BYTE buf[7];
     if (!file.Read(buf, 2))
         return 0;
-    WORD len = WORD(GetWord(buf));
+    WORD len = WORD(GetShort(buf));
     if (len < kMinFaceRecord || len > kMaxFaceRecord) {
         file.Report(3704);
         return 0;
@@ -226,10 +219,10 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     WORD rest = version >= 2 ? 7 : 5;
     if (!file.Read(buf, rest))
         return 0;
-    width = GetWord(buf);
-    height = GetWord(buf + 2);
+    width = GetShort(buf);
+    height = GetShort(buf + 2);
     style = buf[4];
-    lineSpacing = version >= 2 ? GetWord(buf + 5) : 0;
+    lineSpacing = version >= 2 ? GetShort(buf + 5) : 0;
     definedMask = 255;
     return 1;
 }

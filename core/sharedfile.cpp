@@ -1,4 +1,5 @@
 #include "core/sharedfile.h"
+#include "core/lebytes.h"
 
 #include "cedit/appstate.h"
 #include "core/settings.h"
@@ -20,19 +21,6 @@ const unsigned kOpenRead = DOS_O_BINARY | DOS_O_RDONLY;
 const unsigned kCreateNew = DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_EXCL;
 const unsigned kPermRW = DOS_S_IREAD | DOS_S_IWRITE;
 
-WORD GetWord(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
-DWORD GetLong(const BYTE* p) { return DWORD(GetWord(p)) | DWORD(GetWord(p + 2)) << 16; }
-void PutWord(BYTE* p, WORD w)
-{
-    p[0] = BYTE(w & 0xFF);
-    p[1] = BYTE(w >> 8);
-}
-void PutLong(BYTE* p, DWORD d)
-{
-    PutWord(p, WORD(d & 0xFFFF));
-    PutWord(p + 2, WORD(d >> 16));
-}
-
 // This user's name as the header holds it: at most kNameSize - 1 bytes.
 void UserNameField(BYTE out[CSharedFile::kNameSize])
 {
@@ -52,10 +40,10 @@ CSharedFile::CSharedFile() : state(shCREATED), header{}, fHoldPending(0)
 
 CSharedFile::~CSharedFile() { Close(); }
 
-DWORD CSharedFile::GetMagic() const { return GetLong(header + kMagicAt); }
+DWORD CSharedFile::GetMagic() const { return GetDword(header + kMagicAt); }
 WORD CSharedFile::GetCounter() const { return GetWord(header + kCounterAt); }
-LONG CSharedFile::GetStamp() const { return LONG(GetLong(header + kStampAt)); }
-void CSharedFile::SetMagic(DWORD magic) { PutLong(header + kMagicAt, magic); }
+LONG CSharedFile::GetStamp() const { return LONG(GetDword(header + kStampAt)); }
+void CSharedFile::SetMagic(DWORD magic) { PutDword(header + kMagicAt, magic); }
 void CSharedFile::SetCounter(WORD value) { PutWord(header + kCounterAt, value); }
 
 void CSharedFile::GetHolderName(char* out, int size) const
@@ -70,7 +58,7 @@ WORD CSharedFile::NextCounter(WORD value) { return value >= kCounterWrap ? 1 : W
 
 void CSharedFile::FillHolder()
 {
-    PutLong(header + kStampAt, DWORD(gApp.GetSessionStamp()));
+    PutDword(header + kStampAt, DWORD(gApp.GetSessionStamp()));
     UserNameField(header + kNameAt);
 }
 
