@@ -2,6 +2,7 @@
 
 #include "cedit/appstate.h"
 #include "core/binfile.h"
+#include "core/lebytes.h"
 
 CFontTable* gpFileFontTable = nullptr;
 
@@ -59,7 +60,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
     BYTE buf[2];
     if (!file.Read(buf, 2))
         return 0;
-    WORD n = WORD(buf[0] | (buf[1] << 8));
+    WORD n = GetWord(buf);
     for (WORD i = 0; i < n; i++) {
         CStoredFont* pFont = new CStoredFont;
         if (!pFont) {

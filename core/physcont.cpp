@@ -141,7 +141,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
     BYTE rest[kHeadSize - 1];
     if (!file.Read(rest, sizeof rest)) return 0;
     DWORD dictPos = GetDword(rest), fontPos = GetDword(rest + 4), endPos = GetDword(rest + 8);
-    WORD qty = WORD(rest[12] | (rest[13] << 8));
+    WORD qty = GetWord(rest + 12);
 
     // The three positions stand in order behind the objects and inside the file, and the count
     // fits the bytes of the objects.
