@@ -115,19 +115,33 @@ void CTextAttr::Apply(const CTextAttr& other)
 }
 
 CAttrBlock::CAttrBlock()
-    : startCap(0), endCap(1), pathType(1), pSymbol(MixedSymbol()), fSetSymbol(0), shapeValid(0),
-      lineValid(0), fontValid(0)
+    : startCap(0), endCap(1), pathType(1), fSetSymbol(0), shapeValid(0), lineValid(0), fontValid(0),
+      fMixedSymbol(1)
 {
+}
+
+BOOL CAttrBlock::SetSymbol(const CSymbol* pSymbol)
+{
+    if (!symbolUse.Set(pSymbol))
+        return 0;
+    fMixedSymbol = 0;
+    return 1;
+}
+
+void CAttrBlock::SetMixedSymbol()
+{
+    symbolUse.Clear();
+    fMixedSymbol = 1;
 }
 
 void CAttrBlock::Merge(const CAttrBlock& other)
 {
     if (other.shapeValid) {
         CPenAttr before = shapePen;
-        CSymbol* beforeSymbol = pSymbol;
         shapePen = other.shapePen;
         if (!shapeValid) {
-            pSymbol = other.pSymbol;
+            symbolUse = other.symbolUse;
+            fMixedSymbol = other.fMixedSymbol;
             shapeValid = 1;
         } else {
             if (before.penColor != shapePen.penColor)
@@ -139,8 +153,9 @@ void CAttrBlock::Merge(const CAttrBlock& other)
             if (before.pattern != shapePen.pattern)
                 shapePen.pattern = mxPATTERN;
             shapePen.thickness |= before.thickness;
-            if (beforeSymbol != other.pSymbol)
-                pSymbol = MixedSymbol();
+            // One entry per name: the same entry is the same symbol.
+            if (other.fMixedSymbol || symbolUse.Entry() != other.symbolUse.Entry())
+                SetMixedSymbol();
         }
     }
 

@@ -4,9 +4,8 @@
 // widths and path types are combined bit by bit.
 #pragma once
 #include "core/sfont.h"
+#include "core/symdict.h"
 #include "platform/kernel/wintypes.h"
-
-class CSymbol;
 
 // The mixed values of a merged block.
 enum : BYTE {
@@ -62,17 +61,30 @@ public:
     BYTE endCap;
     WORD pathType;        // 1 straight, 2 squared, 4 curved; several bits: a mix
     CTextAttr textAttr;
-    CSymbol* pSymbol;     // MixedSymbol() when the shapes use different symbols
-    BOOL16 fSetSymbol;    // the shape tray chose pSymbol to be applied
+    BOOL16 fSetSymbol;    // the shape tray chose the symbol to be applied
     BYTE shapeValid : 1;
     BYTE lineValid : 1;
     BYTE fontValid : 1;
 
+    // A new block's symbol is mixed.
     CAttrBlock();
-    static CSymbol* MixedSymbol() { return reinterpret_cast<CSymbol*>(~uintptr_t(0)); }
+
+    // The symbol is held through its dictionary entry, so it lives while the block does and a
+    // newer version of it is followed. Null when there is none or it is mixed.
+    CSymbol* GetSymbol() const { return fMixedSymbol ? nullptr : symbolUse.Get(); }
+    BOOL IsSymbolMixed() const { return fMixedSymbol; }
+    // Holds the symbol's entry (null: no symbol); 0 when it cannot be added, nothing changed.
+    BOOL SetSymbol(const CSymbol* pSymbol);
+    void SetMixedSymbol();
+    // The symbol a shape takes from this block: only one the tray chose, and not a mix.
+    CSymbol* GetSymbolToApply() const { return fSetSymbol ? GetSymbol() : nullptr; }
 
     void Merge(const CAttrBlock& other);
     // The OSTREL.INI sections "SymbolTray", "LineTray" and "TextTray".
     void SaveIni() const;
     void LoadIni();
+
+private:
+    CSymbolUse symbolUse;  // empty while mixed
+    BOOL16 fMixedSymbol;  // the shapes use different symbols
 };

@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "cedit/appstate.h"
 #include "platform/kernel/profile.h"
+#include "tests/core/symbolbytes.h"
 
 namespace {
 
@@ -22,16 +25,41 @@ CPenAttr Pen(BYTE fill, BYTE pen, BYTE thick, BYTE style, BYTE pattern)
     return a;
 }
 
-CSymbol* Symbol(uintptr_t n) { return reinterpret_cast<CSymbol*>(n); }
-
-CAttrBlock ShapeBlock(const CPenAttr& pen, CSymbol* pSymbol)
+CAttrBlock ShapeBlock(const CPenAttr& pen, const CSymbol* pSymbol)
 {
     CAttrBlock b;
     b.shapePen = pen;
-    b.pSymbol = pSymbol;
+    EXPECT_TRUE(b.SetSymbol(pSymbol));
     b.shapeValid = 1;
     return b;
 }
+
+typedef std::unique_ptr<CSymbol> TSym;
+
+// Blocks holding real symbols of the dictionary, which must be empty again at the end.
+class AttrSymbol : public ::testing::Test {
+protected:
+    TSym process{MakeSymbol("Process", 1, {SquareBytes(0, 0, 10)})};
+    TSym decision{MakeSymbol("Decision")};
+    CSymbolUse pUse, dUse;   // the dictionary's entries, as shapes would hold them
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pUse.Set(process.get()));
+        ASSERT_TRUE(dUse.Set(decision.get()));
+    }
+    void TearDown() override
+    {
+        pUse.Clear();
+        dUse.Clear();
+        EXPECT_EQ(gSymbolDict.Count(), 0) << "every use given back";
+    }
+    static int Usage(const char* name)
+    {
+        CSymbolEntry* e = gSymbolDict.Find(name);
+        return e ? e->usage : 0;
+    }
+};
 
 CAttrBlock LineBlock(const CPenAttr& pen, BYTE start, BYTE end, WORD path)
 {
@@ -105,33 +133,154 @@ TEST(PenAttr, ApplyTakesOnlyDefinedValues)
     EXPECT_FALSE(Pen(1, 2, 3, 4, 5).Compare(Pen(1, 2, 3, 4, 6)));
 }
 
-TEST(AttrBlock, MergesShapes)
+TEST_F(AttrSymbol, MergesShapes)
 {
+    CSymbol* p = pUse.Get();
     CAttrBlock sum;
-    EXPECT_EQ(sum.pSymbol, CAttrBlock::MixedSymbol());
-    sum.Merge(ShapeBlock(Pen(10, 20, 1, 0, 2), Symbol(0x100)));
+    EXPECT_TRUE(sum.IsSymbolMixed());
+    EXPECT_EQ(sum.GetSymbol(), nullptr);
+    sum.Merge(ShapeBlock(Pen(10, 20, 1, 0, 2), p));
     EXPECT_TRUE(sum.shapeValid);
     EXPECT_FALSE(sum.lineValid);
     EXPECT_FALSE(sum.fontValid);
     EXPECT_EQ(sum.shapePen.thickness, 1);
-    EXPECT_EQ(sum.pSymbol, Symbol(0x100));
+    EXPECT_FALSE(sum.IsSymbolMixed());
+    EXPECT_EQ(sum.GetSymbol(), p);
+    EXPECT_EQ(Usage("Process"), 2);   // the shape's block has gone, the sum holds one
 
     CAttrBlock same = sum;
-    same.Merge(ShapeBlock(Pen(10, 20, 1, 0, 2), Symbol(0x100)));
+    same.Merge(ShapeBlock(Pen(10, 20, 1, 0, 2), process.get()));   // a copy by name: one entry
     EXPECT_TRUE(same.shapePen.Compare(Pen(10, 20, 1, 0, 2)));
-    EXPECT_EQ(same.pSymbol, Symbol(0x100));   // the same symbol stays
+    EXPECT_EQ(same.GetSymbol(), p);   // the same symbol stays
 
-    sum.Merge(ShapeBlock(Pen(11, 21, 4, 1, 3), Symbol(0x200)));
+    sum.Merge(ShapeBlock(Pen(11, 21, 4, 1, 3), dUse.Get()));
     EXPECT_EQ(sum.shapePen.fillColor, 255);
     EXPECT_EQ(sum.shapePen.penColor, 255);
     EXPECT_EQ(sum.shapePen.lineStyle, 7);
     EXPECT_EQ(sum.shapePen.pattern, 15);
     EXPECT_EQ(sum.shapePen.thickness, 5);   // widths ORed: a mix
-    EXPECT_EQ(sum.pSymbol, CAttrBlock::MixedSymbol());
+    EXPECT_TRUE(sum.IsSymbolMixed());
+    EXPECT_EQ(sum.GetSymbol(), nullptr);
+    EXPECT_EQ(Usage("Process"), 2);   // the mixed sum let its use go; `same` holds one
 
     CPenAttr target = Pen(1, 1, 2, 0, 0);
     EXPECT_FALSE(target.Apply(sum.shapePen));   // nothing of a full mix is taken
     EXPECT_TRUE(target.Compare(Pen(1, 1, 2, 0, 0)));
+}
+
+TEST_F(AttrSymbol, MixedStaysMixed)
+{
+    struct Case {
+        const char* what;
+        int first, second;   // 0 none, 1 Process, 2 Decision, 3 a mixed block
+        bool mixed;
+    } cases[] = {
+        {"same", 1, 1, false},      {"different", 1, 2, true}, {"none and one", 0, 1, true},
+        {"one and none", 1, 0, true}, {"none twice", 0, 0, false}, {"mixed first", 3, 1, true},
+        {"mixed second", 1, 3, true}, {"mixed twice", 3, 3, true},
+    };
+    auto make = [&](int which) {
+        CAttrBlock b = ShapeBlock(Pen(1, 2, 2, 0, 0), which == 1 ? pUse.Get() : which == 2 ? dUse.Get() : nullptr);
+        if (which == 3)
+            b.SetMixedSymbol();
+        return b;
+    };
+    for (const Case& c : cases) {
+        CAttrBlock sum;
+        sum.Merge(make(c.first));
+        sum.Merge(make(c.second));
+        EXPECT_EQ(sum.IsSymbolMixed(), c.mixed) << c.what;
+        EXPECT_EQ(sum.GetSymbol(), c.mixed || !c.first ? nullptr : pUse.Get()) << c.what;
+        sum.Merge(make(1));
+        EXPECT_EQ(sum.IsSymbolMixed(), c.mixed || c.first == 0) << c.what << ": a later match does not undo it";
+    }
+    EXPECT_EQ(Usage("Process"), 1);
+    EXPECT_EQ(Usage("Decision"), 1);
+}
+
+TEST_F(AttrSymbol, AppliesOnlyAChosenSymbol)
+{
+    CAttrBlock b = ShapeBlock(Pen(1, 2, 2, 0, 0), pUse.Get());
+    EXPECT_EQ(b.GetSymbolToApply(), nullptr);   // not chosen by the tray
+    b.fSetSymbol = 1;
+    EXPECT_EQ(b.GetSymbolToApply(), pUse.Get());
+    b.SetMixedSymbol();
+    EXPECT_EQ(b.GetSymbolToApply(), nullptr);
+    EXPECT_EQ(Usage("Process"), 1);
+    EXPECT_TRUE(b.SetSymbol(decision.get()));
+    EXPECT_FALSE(b.IsSymbolMixed());
+    EXPECT_EQ(b.GetSymbolToApply(), dUse.Get());
+}
+
+TEST_F(AttrSymbol, FollowsANewerVersion)
+{
+    CAttrBlock b = ShapeBlock(Pen(1, 2, 2, 0, 0), process.get());
+    CAttrBlock copy = b;
+    TSym newer(MakeSymbol("Process", 2, {SquareBytes(0, 0, 20), SquareBytes(5, 5, 5)}));
+    CSymbolUse shape;
+    ASSERT_TRUE(shape.Set(newer.get()));   // a file brings the newer outline
+    EXPECT_EQ(shape.Entry(), pUse.Entry());
+    for (const CAttrBlock* p : {&b, &copy}) {
+        ASSERT_NE(p->GetSymbol(), nullptr);
+        EXPECT_EQ(p->GetSymbol(), shape.Get());
+        EXPECT_EQ(p->GetSymbol()->GetVersion(), 2);
+        EXPECT_EQ(p->GetSymbol()->PrimitiveQty(), 2);
+    }
+    CAttrBlock sum = b;
+    sum.Merge(ShapeBlock(Pen(1, 2, 2, 0, 0), shape.Get()));
+    EXPECT_FALSE(sum.IsSymbolMixed());   // old and new outline are one symbol
+}
+
+TEST_F(AttrSymbol, KeepsTheEntryUntilTheBlockGoes)
+{
+    TSym data(MakeSymbol("Data"));
+    {
+        CAttrBlock b;
+        ASSERT_TRUE(b.SetSymbol(data.get()));
+        EXPECT_EQ(Usage("Data"), 1);
+        {
+            CAttrBlock copy = b;
+            CAttrBlock assigned;
+            assigned = copy;
+            EXPECT_EQ(Usage("Data"), 3);   // each copy is counted
+            CAttrBlock& self = assigned;
+            assigned = self;
+            EXPECT_EQ(Usage("Data"), 3);
+        }
+        EXPECT_EQ(Usage("Data"), 1);
+
+        CSymbolUse shape;
+        ASSERT_TRUE(shape.Set(b.GetSymbol()));
+        shape.Clear();   // the last shape is deleted: the block still holds the entry
+        ASSERT_NE(gSymbolDict.Find("Data"), nullptr);
+        EXPECT_STREQ(b.GetSymbol()->GetName(), "Data");
+        EXPECT_EQ(gSymbolDict.Count(), 3);
+    }
+    EXPECT_EQ(gSymbolDict.Find("Data"), nullptr);
+    EXPECT_EQ(gSymbolDict.Count(), 2);
+
+    // Replacing the block's symbol gives the old use back.
+    CAttrBlock b = ShapeBlock(Pen(1, 2, 2, 0, 0), pUse.Get());
+    EXPECT_EQ(Usage("Process"), 2);
+    EXPECT_TRUE(b.SetSymbol(dUse.Get()));
+    EXPECT_EQ(Usage("Process"), 1);
+    EXPECT_EQ(Usage("Decision"), 2);
+    EXPECT_TRUE(b.SetSymbol(nullptr));
+    EXPECT_FALSE(b.IsSymbolMixed());
+    EXPECT_EQ(Usage("Decision"), 1);
+}
+
+TEST_F(AttrSymbol, NoMemoryKeepsTheSymbol)
+{
+    CAttrBlock b = ShapeBlock(Pen(1, 2, 2, 0, 0), pUse.Get());
+    TSym data(MakeSymbol("Data"));
+    ClearShownMessages();
+    BCFailAllocation(1);
+    EXPECT_FALSE(b.SetSymbol(data.get()));
+    BCFailAllocation(0);
+    EXPECT_EQ(GetShownMessage(0)->messageId, 3499);
+    EXPECT_EQ(b.GetSymbol(), pUse.Get());
+    EXPECT_EQ(gSymbolDict.Find("Data"), nullptr);
 }
 
 TEST(AttrBlock, MergesLines)
@@ -151,16 +300,16 @@ TEST(AttrBlock, MergesLines)
     EXPECT_EQ(sum.linePen.pattern, 4);
 }
 
-TEST(AttrBlock, InvalidPartsLeaveTheirPartAlone)
+TEST_F(AttrSymbol, InvalidPartsLeaveTheirPartAlone)
 {
-    CAttrBlock sum = ShapeBlock(Pen(10, 20, 2, 0, 0), Symbol(0x100));
+    CAttrBlock sum = ShapeBlock(Pen(10, 20, 2, 0, 0), pUse.Get());
     CAttrBlock lineOnly = LineBlock(Pen(1, 2, 3, 0, 0), 5, 6, 2);
     lineOnly.shapePen = Pen(99, 99, 4, 2, 5);
-    lineOnly.pSymbol = Symbol(0x300);
+    ASSERT_TRUE(lineOnly.SetSymbol(dUse.Get()));
     sum.Merge(lineOnly);
     EXPECT_TRUE(sum.shapeValid);
     EXPECT_TRUE(sum.shapePen.Compare(Pen(10, 20, 2, 0, 0)));
-    EXPECT_EQ(sum.pSymbol, Symbol(0x100));
+    EXPECT_EQ(sum.GetSymbol(), pUse.Get());
     EXPECT_FALSE(sum.fontValid);
 
     CAttrBlock empty;
@@ -170,6 +319,7 @@ TEST(AttrBlock, InvalidPartsLeaveTheirPartAlone)
     EXPECT_TRUE(sum.linePen.Compare(before.linePen));
     EXPECT_EQ(sum.startCap, before.startCap);
     EXPECT_EQ(sum.lineValid, before.lineValid);
+    EXPECT_EQ(sum.GetSymbol(), pUse.Get());
 }
 
 TEST(AttrBlock, MergesAndAppliesText)
