@@ -281,16 +281,7 @@ SHORT CSharedFile::Create(const char* name, TMagic magic)
     if (IsOpen()) Close();
     fHoldPending = 0;
     if (!OpenShared(name, kCreateNew, DOS_SH_DENYWR, kPermRW)) return OpenExisting(name, magic);
-    SetMagic(magic);
-    SetCounter(0);
-    FillHolder();
-    if (!WriteHeader()) {
-        CBinaryFile::Close();
-        DosDelete(name);
-        return state = shNOWRITE;
-    }
-    Seek(0);
-    return state = shCREATED;
+    return StartNew(name, magic);
 }
 
 SHORT CSharedFile::CreateReserved(const char* name, TMagic magic)
@@ -301,6 +292,11 @@ SHORT CSharedFile::CreateReserved(const char* name, TMagic magic)
         DosDelete(name);
         return state = shNOOPEN;
     }
+    return StartNew(name, magic);
+}
+
+SHORT CSharedFile::StartNew(const char* name, TMagic magic)
+{
     SetMagic(magic);
     SetCounter(0);
     FillHolder();
