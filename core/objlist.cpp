@@ -96,24 +96,23 @@ void Widen(CVirtRect& total, const CVirtRect& r)
 
 void CObjContainer::GetBounds(CVirtRect& r, BOOL selectedOnly, BOOL variant)
 {
-    r = CVirtRect(32767, 32767, -32767, -32767);
-    for (CObjHandle* node = head.next; node != &head; node = node->next) {
-        CObject* obj = node->pObject;
-        if (selectedOnly && !obj->fSelected) continue;
-        CVirtRect b;
-        obj->GetBounds(b, variant);
-        Widen(r, b);
-    }
+    GatherBounds(r, selectedOnly, variant, &CObject::GetBounds);
 }
 
 void CObjContainer::GetPaintBounds(CVirtRect& r, BOOL selectedOnly, BOOL variant)
+{
+    GatherBounds(r, selectedOnly, variant, &CObject::GetPaintBounds);
+}
+
+void CObjContainer::GatherBounds(CVirtRect& r, BOOL selectedOnly, BOOL variant,
+                                 void (CObject::*bounds)(CVirtRect&, BOOL))
 {
     r = CVirtRect(32767, 32767, -32767, -32767);
     for (CObjHandle* node = head.next; node != &head; node = node->next) {
         CObject* obj = node->pObject;
         if (selectedOnly && !obj->fSelected) continue;
         CVirtRect b;
-        obj->GetPaintBounds(b, variant);
+        (obj->*bounds)(b, variant);
         Widen(r, b);
     }
 }

@@ -71,6 +71,10 @@ protected:
 
     WORD count;
     CObjHandle head;
+
+private:
+    // The union that GetBounds and GetPaintBounds answer, of what `bounds` gives for each object.
+    void GatherBounds(CVirtRect& r, BOOL selectedOnly, BOOL variant, void (CObject::*bounds)(CVirtRect&, BOOL));
 };
 
 // Walks a list. The iterator has moved on when it hands out an object, so the node of the object

@@ -119,18 +119,21 @@ void CPoly::Free(BYTE* rec) { BCFreeMem(rec); }
 
 namespace {
 int16_t Mul(int16_t c, sfixed f) { return FixedRound(sfixed(int32_t(c)) * f); }
+
+// Scales the points and the bounds of `rec` in place, by sx across and sy down.
+void ScaleRecord(BYTE* rec, sfixed sx, sfixed sy)
+{
+    int p = CPoly::GetPointQty(rec);
+    for (int i = 0; i < p; ++i) {
+        CPoint16 pt = CPoly::GetPoint(rec, i);
+        CPoly::SetPoint(rec, i, CPoint16(Mul(pt.x, sx), Mul(pt.y, sy)));
+    }
+    CRect16 b = CPoly::GetBounds(rec);
+    CPoly::SetBounds(rec, CRect16(Mul(b.left, sx), Mul(b.top, sy), Mul(b.right, sx), Mul(b.bottom, sy)));
+}
 } // namespace
 
-void CPoly::Scale(BYTE* rec, sfixed f)
-{
-    int p = GetPointQty(rec);
-    for (int i = 0; i < p; ++i) {
-        CPoint16 pt = GetPoint(rec, i);
-        SetPoint(rec, i, CPoint16(Mul(pt.x, f), Mul(pt.y, f)));
-    }
-    CRect16 b = GetBounds(rec);
-    SetBounds(rec, CRect16(Mul(b.left, f), Mul(b.top, f), Mul(b.right, f), Mul(b.bottom, f)));
-}
+void CPoly::Scale(BYTE* rec, sfixed f) { ScaleRecord(rec, f, f); }
 
 CPoint16 RotatePoint(CPoint16 p, sfixed c, sfixed s)
 {
@@ -154,14 +157,7 @@ void CPoly::Rotate(BYTE* rec, sfixed c, sfixed s)
 BYTE* CPoly::ScaledCopy(const BYTE* rec, sfixed sx, sfixed sy)
 {
     BYTE* copy = Clone(rec);
-    if (!copy) return nullptr;
-    int p = GetPointQty(copy);
-    for (int i = 0; i < p; ++i) {
-        CPoint16 pt = GetPoint(copy, i);
-        SetPoint(copy, i, CPoint16(Mul(pt.x, sx), Mul(pt.y, sy)));
-    }
-    CRect16 b = GetBounds(copy);
-    SetBounds(copy, CRect16(Mul(b.left, sx), Mul(b.top, sy), Mul(b.right, sx), Mul(b.bottom, sy)));
+    if (copy) ScaleRecord(copy, sx, sy);
     return copy;
 }
 

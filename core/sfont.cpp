@@ -39,13 +39,7 @@ CStoredFont::CStoredFont()
 
 CStoredFont::CStoredFont(const CStoredFont& other) : CMemObject(), faceAtom(0), pFace(nullptr)
 {
-    if (other.pFace)
-        AdoptFace(CopyFace(other.pFace));
-    width = other.width;
-    height = other.height;
-    style = other.style;
-    definedMask = other.definedMask;
-    lineSpacing = other.lineSpacing;
+    CopyFrom(other);
 }
 
 CStoredFont& CStoredFont::operator=(const CStoredFont& other)
@@ -53,6 +47,12 @@ CStoredFont& CStoredFont::operator=(const CStoredFont& other)
     if (this == &other)
         return *this;
     ReleaseFace();
+    CopyFrom(other);
+    return *this;
+}
+
+void CStoredFont::CopyFrom(const CStoredFont& other)
+{
     if (other.pFace)
         AdoptFace(CopyFace(other.pFace));
     width = other.width;
@@ -60,7 +60,6 @@ CStoredFont& CStoredFont::operator=(const CStoredFont& other)
     style = other.style;
     definedMask = other.definedMask;
     lineSpacing = other.lineSpacing;
-    return *this;
 }
 
 CStoredFont::~CStoredFont() { ReleaseFace(); }

@@ -57,6 +57,8 @@ public:
 
 private:
     void ReleaseFace();
+    // Takes a copy of `other`'s face and the rest of its fields; the face held must be released.
+    void CopyFrom(const CStoredFont& other);
     // Takes `face` (allocated, pitch byte first) as the face; frees it when no atom is obtained.
     void AdoptFace(char* face);
     void SetStyleBit(BYTE bit, int value);

@@ -205,45 +205,39 @@ SHORT CSharedFile::Open(const char* name, TMagic magic)
     return OpenExisting(name, magic);
 }
 
+SHORT CSharedFile::CheckHeader(TMagic magic, SHORT invalid)
+{
+    LONG raw = CBinaryFile::Size();
+    if (raw >= 0 && raw < kHeaderSize) {
+        SetMagic(magic);
+        return invalid;
+    }
+    if (raw < 0 || !ReadHeader()) {
+        CBinaryFile::Close();
+        return shNOREAD;
+    }
+    if (GetMagic() != magic) {
+        SetMagic(magic);
+        return invalid;
+    }
+    Seek(0);
+    return shHELD;
+}
+
 SHORT CSharedFile::OpenExisting(const char* name, TMagic magic)
 {
     if (IsOpen()) Close();
     fHoldPending = 0;
     if (OpenShared(name, kOpenWrite, DOS_SH_DENYWR, kPermRW)) {
-        LONG raw = CBinaryFile::Size();
-        if (raw >= 0 && raw < kHeaderSize) {
-            SetMagic(magic);
-            return state = shINVALID;
-        }
-        if (raw < 0 || !ReadHeader()) {
-            CBinaryFile::Close();
-            return state = shNOREAD;
-        }
-        if (GetMagic() != magic) {
-            SetMagic(magic);
-            return state = shINVALID;
-        }
+        state = CheckHeader(magic, shINVALID);
         // Nothing is written before the body has been accepted (TakeHold).
-        fHoldPending = 1;
-        Seek(0);
-        return state = shHELD;
+        if (state == shHELD) fHoldPending = 1;
+        return state;
     }
 
     if (!OpenShared(name, kOpenRead, DOS_SH_DENYNO, DOS_S_IREAD)) return state = shNOOPEN;
-    LONG raw = CBinaryFile::Size();
-    if (raw >= 0 && raw < kHeaderSize) {
-        SetMagic(magic);
-        return state = shINVALIDRO;
-    }
-    if (raw < 0 || !ReadHeader()) {
-        CBinaryFile::Close();
-        return state = shNOREAD;
-    }
-    if (GetMagic() != magic) {
-        SetMagic(magic);
-        return state = shINVALIDRO;
-    }
-    Seek(0);
+    state = CheckHeader(magic, shINVALIDRO);
+    if (state != shHELD) return state;
     if (DosAccess(name, 2) != 0) return state = shREADONLY;
     BYTE mine[kNameSize];
     UserNameField(mine);
@@ -287,16 +281,7 @@ SHORT CSharedFile::Create(const char* name, TMagic magic)
     if (IsOpen()) Close();
     fHoldPending = 0;
     if (!OpenShared(name, kCreateNew, DOS_SH_DENYWR, kPermRW)) return OpenExisting(name, magic);
-    SetMagic(magic);
-    SetCounter(0);
-    FillHolder();
-    if (!WriteHeader()) {
-        CBinaryFile::Close();
-        DosDelete(name);
-        return state = shNOWRITE;
-    }
-    Seek(0);
-    return state = shCREATED;
+    return StartNew(name, magic);
 }
 
 SHORT CSharedFile::CreateReserved(const char* name, TMagic magic)
@@ -307,6 +292,11 @@ SHORT CSharedFile::CreateReserved(const char* name, TMagic magic)
         DosDelete(name);
         return state = shNOOPEN;
     }
+    return StartNew(name, magic);
+}
+
+SHORT CSharedFile::StartNew(const char* name, TMagic magic)
+{
     SetMagic(magic);
     SetCounter(0);
     FillHolder();

@@ -85,6 +85,12 @@ public:
 
 protected:
     SHORT OpenExisting(const char* name, TMagic magic);
+    // Reads the header of the file just opened: shHELD for a file of `magic`, `invalid` for a
+    // file too short or of another kind, shNOREAD (closed) when it cannot be read.
+    SHORT CheckHeader(TMagic magic, SHORT invalid);
+    // Writes the first header of the file `name` just opened, held by us; a file that cannot take
+    // it is removed (shNOWRITE).
+    SHORT StartNew(const char* name, TMagic magic);
     void SetMagic(DWORD magic);
     void SetCounter(WORD value);
     // This run's stamp and this user's name into the header in memory.

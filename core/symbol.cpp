@@ -35,6 +35,16 @@ BYTE* CopyBlock(const BYTE* src, DWORD size)
     return p;
 }
 
+// Replaces `block` by a copy of `size` bytes (none for 0); out of memory, keeps it and answers 0.
+BOOL ReplaceBlock(BYTE*& block, const BYTE* data, uint16_t size)
+{
+    BYTE* p = size ? CopyBlock(data, size) : nullptr;
+    if (size && !p) return 0;
+    BCFreeMem(block);
+    block = p;
+    return 1;
+}
+
 // A record refused by its contents: the file is damaged.
 BOOL Invalid(CBinaryFile& file)
 {
@@ -154,10 +164,7 @@ BOOL CSymbol::AddPrimitive(BYTE* rec)
 
 BOOL CSymbol::SetWrapData(const BYTE* data, uint16_t size, int16_t rectQty)
 {
-    BYTE* p = size ? CopyBlock(data, size) : nullptr;
-    if (size && !p) return 0;
-    BCFreeMem(pWrapData);
-    pWrapData = p;
+    if (!ReplaceBlock(pWrapData, data, size)) return 0;
     header.wrapSize = size;
     header.wrapRectQty = rectQty;
     return 1;
@@ -165,10 +172,7 @@ BOOL CSymbol::SetWrapData(const BYTE* data, uint16_t size, int16_t rectQty)
 
 BOOL CSymbol::SetAttachData(const BYTE* data, uint16_t size, int16_t pointQty)
 {
-    BYTE* p = size ? CopyBlock(data, size) : nullptr;
-    if (size && !p) return 0;
-    BCFreeMem(pAttachData);
-    pAttachData = p;
+    if (!ReplaceBlock(pAttachData, data, size)) return 0;
     header.attachSize = size;
     header.attachQty = pointQty;
     return 1;

@@ -1,50 +1,31 @@
 // Reads a file of arbitrary bytes through CBinaryFile with a script of mixed operations and
 // checks every byte and position against a plain model of the file.
 #include "core/binfile.h"
-#include "cedit/appstate.h"
+#include "fuzz/memfile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-int Quiet(const CPromptInfo&) { return 1; }
-
-std::string TempPath()
-{
-    static std::string path;
-    if (path.empty()) {
-        char tmpl[] = "/tmp/fuzz_binfile_XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd < 0) std::abort();
-        close(fd);
-        path = tmpl;
-    }
-    return path;
-}
+const std::string gPath = MemoryFile("in");
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetMessagePresenter(Quiet);
+    SetMessagePresenter(SilentPresenter);
     if (size < 1) return 0;
     size_t scriptLen = data[0] % 32;
     if (scriptLen + 1 > size) return 0;
     const uint8_t* script = data + 1;
     std::vector<uint8_t> model(data + 1 + scriptLen, data + size);
 
-    const std::string path = TempPath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    if (!model.empty()) std::fwrite(model.data(), 1, model.size(), f);
-    std::fclose(f);
+    FillMemoryFile(gPath, model.data(), model.size());
 
     CBinaryFile file;
-    if (!file.Open(path.c_str(), DOS_O_BINARY | DOS_O_RDWR)) std::abort();
+    if (!file.Open(gPath.c_str(), DOS_O_BINARY | DOS_O_RDWR)) std::abort();
     size_t pos = 0;
     bool failed = false;
     std::vector<uint8_t> buf(70000);

@@ -2,26 +2,19 @@
 // registered and the printer service's built-in printer. The first byte chooses the kind (odd:
 // clip). A chart body that is accepted must be written and read back with the same objects; a
 // clip that is accepted holds only selected objects; a refused chart body leaves no objects.
-#include "cedit/appstate.h"
 #include "core/cchart.h"
-#include "core/settings.h"
 #include "fuzz/memfile.h"
-#include "platform/print/printers.h"
-#include "platform/print/queues.h"
+#include "fuzz/printenv.h"
 #include "tests/core/testkinds.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 std::string gIn;
 std::string gOut;
-std::string gDir;
-
-void Cleanup() { rmdir(gDir.c_str()); }
 
 std::string Kinds(CObjContainer& list)
 {
@@ -44,17 +37,9 @@ void FillWithHeader(const std::string& path, CSharedFile::TMagic magic, const ui
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char dir[] = "/tmp/fuzz-chartbody-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    gDir = dir;
-    setenv("TANDRIL_CONFIG_DIR", dir, 1);
-    std::atexit(Cleanup);
     gIn = MemoryFile("in");
     gOut = MemoryFile("out");
-    PrnSetTestQueues(nullptr, 0);   // the built-in printer only
-    PrnRegisterWinIni();
-    SetMessagePresenter(SilentPresenter);
-    gSession.GetDefaultPInfo();
+    UseBuiltInPrinter("chartbody");
     RegisterTestKinds();
     return 0;
 }

@@ -1,42 +1,19 @@
 // Chart setup blocks of chart files (every version with its printer information), read against
 // the printer service's built-in printer; a block that was read is written, read back, and its
 // canvas refitted, and must stay within the canvas limits.
-#include "cedit/appstate.h"
 #include "cedit/printinfo.h"
 #include "core/binfile.h"
 #include "core/chartsetup.h"
-#include "core/settings.h"
-#include "platform/print/printers.h"
-#include "platform/print/queues.h"
+#include "fuzz/memfile.h"
+#include "fuzz/printenv.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
-std::string gPath;
-std::string gOut;
-std::string gDir;
-
-void Cleanup()
-{
-    std::remove(gPath.c_str());
-    std::remove(gOut.c_str());
-    rmdir(gDir.c_str());
-}
-
-int Silent(const CPromptInfo&) { return idOK; }
-
-bool Put(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
+const std::string gIn = MemoryFile("in");
+const std::string gOut = MemoryFile("out");
 
 bool Sound(const CChartSetup& s)
 {
@@ -47,41 +24,24 @@ bool Sound(const CChartSetup& s)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char dir[] = "/tmp/fuzz-chartsetup-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    setenv("TANDRIL_CONFIG_DIR", dir, 1);
-    gPath = std::string(dir) + "/in.bin";
-    gOut = std::string(dir) + "/out.bin";
-    gDir = dir;
-    std::atexit(Cleanup);
-    PrnSetTestQueues(nullptr, 0);   // the built-in printer only
-    PrnRegisterWinIni();
-    SetMessagePresenter(Silent);
-    gSession.GetDefaultPInfo();
+    UseBuiltInPrinter("chartsetup");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!Put(gPath, data, size)) return 0;
+    FillMemoryFile(gIn, data, size);
     CBinaryFile f;
     f.fQuiet = 1;
-    if (!f.Open(gPath.c_str(), DOS_O_BINARY | DOS_O_RDONLY)) return 0;
+    OpenToRead(f, gIn);
     CChartSetup s;
     if (!s.Read(f)) return 0;
     f.Close();
     if (!Sound(s)) __builtin_trap();
 
-    CBinaryFile out;
-    if (!out.OpenShared(gOut.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, 0,
-                        DOS_S_IREAD | DOS_S_IWRITE))
-        return 0;
-    if (!s.Write(out)) __builtin_trap();
-    out.Close();
-    CBinaryFile back;
-    back.fQuiet = 1;
     CChartSetup t;
-    if (!back.Open(gOut.c_str(), DOS_O_BINARY | DOS_O_RDONLY) || !t.Read(back)) __builtin_trap();
+    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return s.Write(w); },
+                     [&](CBinaryFile& r) { return t.Read(r); });
 
     // A chart formatted for a printer that followed an old default is refitted.
     s.FitCanvas();

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "cedit/appstate.h"
+#include "core/binfile.h"
 
 inline std::string MemoryFile(const char* name)
 {
@@ -24,6 +26,51 @@ inline void FillMemoryFile(const std::string& path, const uint8_t* data, size_t 
     if (!f) abort();
     if (size) fwrite(data, 1, size, f);
     fclose(f);
+}
+
+// Opens a memory file for reading: one that does not open is a broken harness.
+inline void OpenToRead(CBinaryFile& file, const std::string& path)
+{
+    if (!file.Open(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY)) abort();
+}
+
+// The round trip of what a reader accepted: `write` must write it into the memory file `path`
+// afresh, and `read` must take it back from there.
+template <class TWrite, class TRead>
+void WriteAndReadBack(const std::string& path, TWrite write, TRead read)
+{
+    {
+        CBinaryFile w;
+        if (!w.OpenShared(path.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
+                          DOS_S_IREAD | DOS_S_IWRITE) ||
+            !write(w) || w.Close() != 0)
+            abort();   // what was accepted must be written
+    }
+    CBinaryFile r;
+    OpenToRead(r, path);
+    if (!read(r)) abort();   // and read back
+}
+
+// A real folder of the run's own, for files written aside and renamed into place and for the
+// settings folder; memory-backed where /dev/shm exists, and removed with all it holds at exit.
+inline const std::string& RunFolder(const char* name)
+{
+    static std::string dir;
+    if (dir.empty()) {
+        for (const char* base : {"/dev/shm", "/tmp"}) {
+            std::string tmpl = std::string(base) + "/tandril-fuzz-" + name + "-XXXXXX";
+            if (mkdtemp(tmpl.data())) {
+                dir = tmpl;
+                break;
+            }
+        }
+        if (dir.empty()) abort();
+        atexit([] {
+            nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); }, 8,
+                 FTW_DEPTH | FTW_PHYS);
+        });
+    }
+    return dir;
 }
 
 // Message boxes answer at once and stay quiet.

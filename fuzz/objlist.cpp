@@ -45,21 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPhysContainer list;
     {
         CBinaryFile file;
-        if (!file.Open(gIn.c_str(), DOS_O_BINARY | DOS_O_RDONLY)) abort();
+        OpenToRead(file, gIn);
         if (!list.Read(file)) {
             if (!list.IsEmpty() || gpFileFontTable) abort();   // a failed read leaves nothing
             return 0;
         }
     }
     if (gpFileFontTable) abort();
-    CBinaryFile w;
-    if (!w.OpenShared(gOut.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
-                      DOS_S_IREAD | DOS_S_IWRITE) ||
-        !list.Write(w) || w.Close() != 0)
-        abort();   // an accepted list must be written
-    CBinaryFile r;
     CPhysContainer again;
-    if (!r.Open(gOut.c_str(), DOS_O_BINARY | DOS_O_RDONLY) || !again.Read(r) || Shape(again) != Shape(list))
-        abort();   // and read back whole
+    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return list.Write(w); },
+                     [&](CBinaryFile& r) { return again.Read(r); });
+    if (Shape(again) != Shape(list))
+        abort();   // read back whole
     return 0;
 }

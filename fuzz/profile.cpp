@@ -1,36 +1,17 @@
 // Arbitrary bytes as a profile file: every section, key and value is read, a key is written and
 // must read back, and every other value must stay as it was.
+#include "fuzz/memfile.h"
 #include "platform/kernel/profile.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
-std::string gFile;
-std::string gDir;
-
-void Cleanup()
-{
-    unlink(gFile.c_str());
-    rmdir(gDir.c_str());
-}
-
-void Setup()
-{
-    // Memory-backed when there is such a folder: every write forces the file to the disk.
-    char shm[] = "/dev/shm/tandril-fuzz-profile-XXXXXX";
-    char tmp[] = "/tmp/tandril-fuzz-profile-XXXXXX";
-    char* tmpl = mkdtemp(shm);
-    if (!tmpl) tmpl = mkdtemp(tmp);
-    if (!tmpl) abort();
-    gDir = tmpl;
-    gFile = gDir + "/fuzz.ini";
-    atexit(Cleanup);
-}
+// Profiles are written aside and renamed into place, so the file lies in a real folder; memory
+// backed, as every write forces the file to the disk.
+const std::string gFile = RunFolder("profile") + "/fuzz.ini";
 
 // Reads every value of every section (of the first few) into one text.
 std::string ReadAll()
@@ -54,11 +35,7 @@ std::string ReadAll()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (gFile.empty()) Setup();
-    FILE* f = fopen(gFile.c_str(), "wb");
-    if (!f) abort();
-    if (size) fwrite(data, 1, size, f);
-    fclose(f);
+    FillMemoryFile(gFile, data, size);
 
     char small[7];
     GetPrivateProfileString(nullptr, nullptr, "", small, sizeof small, gFile.c_str());

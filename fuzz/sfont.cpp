@@ -11,26 +11,19 @@ const std::string gOut = MemoryFile("out");
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SetMessagePresenter(SilentPresenter);
-    const std::string& in = gIn;
-    const std::string& out = gOut;
-    FillMemoryFile(in, data, size);
+    FillMemoryFile(gIn, data, size);
 
     CStoredFont font;
     {
         CBinaryFile file;
-        if (!file.Open(in.c_str(), DOS_O_BINARY | DOS_O_RDONLY))
-            abort();
+        OpenToRead(file, gIn);
         if (!font.Load(file))
             return 0;
     }
-    CBinaryFile w;
-    if (!w.OpenShared(out.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
-                      DOS_S_IREAD | DOS_S_IWRITE) ||
-        !font.Save(w) || w.Close() != 0)
-        abort();   // an accepted font must be written
-    CBinaryFile r;
     CStoredFont again;
-    if (!r.Open(out.c_str(), DOS_O_BINARY | DOS_O_RDONLY) || !again.Load(r) || !again.IsEqual(font))
-        abort();   // and read back as the same font
+    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return font.Save(w); },
+                     [&](CBinaryFile& r) { return again.Load(r); });
+    if (!again.IsEqual(font))
+        abort();   // read back as the same font
     return 0;
 }

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSymbol symbol;
     {
         CBinaryFile file;
-        if (!file.Open(gIn.c_str(), DOS_O_BINARY | DOS_O_RDONLY))
-            abort();
+        OpenToRead(file, gIn);
         if (!symbol.Load(file))
             return 0;
     }
@@ -56,15 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CVector<CPoint16> attach(4, 4);
     symbol.GetAttachPoints(place.frame, attach, place.sx, place.sy);
 
-    CBinaryFile w;
-    if (!w.OpenShared(gOut.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
-                      DOS_S_IREAD | DOS_S_IWRITE) ||
-        !symbol.Save(w) || w.Close() != 0)
-        abort();   // an accepted symbol must be written
-    CBinaryFile r;
     CSymbol again;
-    if (!r.Open(gOut.c_str(), DOS_O_BINARY | DOS_O_RDONLY) || !again.Load(r))
-        abort();   // and read back
+    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return symbol.Save(w); },
+                     [&](CBinaryFile& r) { return again.Load(r); });
     if (!again.IsSame(symbol) || again.PrimitiveQty() != symbol.PrimitiveQty() ||
         std::memcmp(&again.header, &symbol.header, sizeof symbol.header) != 0)
         abort();

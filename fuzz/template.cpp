@@ -11,29 +11,11 @@
 namespace {
 const std::string gIn = MemoryFile("in");
 
-// Templates are written aside and renamed into place, so the copy goes to a real folder,
-// removed again when the run ends.
-struct COutFolder {
-    std::string dir, path;
-    COutFolder()
-    {
-        char tmpl[] = "/tmp/tandril-fuzz-template-XXXXXX";
-        if (!mkdtemp(tmpl))
-            abort();
-        dir = tmpl;
-        path = dir + "/out.tdt";
-    }
-    ~COutFolder()
-    {
-        unlink(path.c_str());
-        rmdir(dir.c_str());
-    }
-};
-
+// Templates are written aside and renamed into place, so the copy goes to a real folder.
 const std::string& OutPath()
 {
-    static COutFolder folder;
-    return folder.path;
+    static const std::string path = RunFolder("template") + "/out.tdt";
+    return path;
 }
 }  // namespace
 

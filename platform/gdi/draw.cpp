@@ -92,6 +92,14 @@ bool BoxFigure(HDC hdc, WORD func, int l, int t, int r, int b, int ew, int eh)
     GdiRenderFigure(dc, fills, strokes, true, nullptr);
     return true;
 }
+
+// A POLYLINE or POLYGON record: the count, then the points.
+BOOL RecordPoints(TGdiDC* dc, WORD function, const POINT* points, int count)
+{
+    std::vector<WORD> w { WORD(count) };
+    GdiMetaPushPoints(w, points, count);
+    return GdiMetaWriteWords(dc, function, w);
+}
 }
 
 DWORD MoveTo(HDC hdc, int x, int y)
@@ -137,11 +145,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     TGdiDC* dc = GdiDC(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
-    if (dc->pRec) {
-        std::vector<WORD> w { WORD(count) };
-        GdiMetaPushPoints(w, points, count);
-        return GdiMetaWriteWords(dc, META_POLYLINE, w);
-    }
+    if (dc->pRec)
+        return RecordPoints(dc, META_POLYLINE, points, count);
     std::vector<TStroke> strokes(1);
     PushPoints(strokes[0].pts, dc, points, count);
     GdiRenderFigure(dc, {}, strokes, false, nullptr);
@@ -184,11 +189,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
     TGdiDC* dc = GdiDC(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
-    if (dc->pRec) {
-        std::vector<WORD> w { WORD(count) };
-        GdiMetaPushPoints(w, points, count);
-        return GdiMetaWriteWords(dc, META_POLYGON, w);
-    }
+    if (dc->pRec)
+        return RecordPoints(dc, META_POLYGON, points, count);
     int counts[1] = { count };
     return PolyPolygon(hdc, points, counts, 1);
 }

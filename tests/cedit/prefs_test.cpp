@@ -2,45 +2,38 @@
 
 #include "platform/kernel/profile.h"
 
+#include "tests/tmpfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 
 namespace {
 
-class Preferences : public testing::Test {
+class Preferences : public testing::Test, protected CTmpFolder {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/prefs_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(MakeTmpFolder("prefs_test"));
         setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
     }
     void TearDown() override
     {
         unsetenv("TANDRIL_CONFIG_DIR");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        RemoveTmpFolder();
     }
-    void WriteIni(const std::string& text) const
-    {
-        std::ofstream(dir + "/OSTREL.INI", std::ios::binary) << text;
-    }
+    void WriteIni(const std::string& text) const { Make("OSTREL.INI", text); }
     static std::vector<int> Order(const CVector<BYTE>& v)
     {
         std::vector<int> out;
         for (int i = 0; i < v.ItemQty(); ++i) out.push_back(v[i]);
         return out;
     }
-    std::string dir;
 };
 
 const std::vector<int> kDefaultOrder = {0, 1, 16, 5, 17, 12, 7, 4, 8, 18, 19};

@@ -9,6 +9,7 @@
 #include "core/binfile.h"
 #include "core/settings.h"
 #include "platform/kernel/profile.h"
+#include "tests/tmpfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,13 +151,11 @@ public:
 };
 
 // The world: Laser on LPT1: the default printer, Ink on COM1: installed too.
-class CPrintWorld : public testing::Test {
+class CPrintWorld : public testing::Test, protected CTmpFolder {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tandril-print-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(MakeTmpFolder("tandril-print"));
         setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
         WinIni().clear();
         SetWinIni("windows", "device", "Laser,LASERDRV,LPT1:");
@@ -173,25 +172,11 @@ protected:
         SetWinIniProvider(nullptr);
         WinIni().clear();
         unsetenv("TANDRIL_CONFIG_DIR");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        RemoveTmpFolder();
     }
     static void ResetDefault() { gSession.GetDefaultPInfo().ResetToDefault(); }
 
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
     std::string Ini() const { return Path("OSTREL.INI"); }
-    std::string Make(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
     // Writes with `write` into a new file and answers the bytes.
     template <class F> std::string Written(F write)
     {
@@ -205,7 +190,6 @@ protected:
     }
 
     CFakePort port;
-    std::string dir;
 };
 
 // Little-endian byte strings for golden records.

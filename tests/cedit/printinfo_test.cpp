@@ -396,9 +396,9 @@ TEST_F(PrintInfo, ResetOnAnotherObjectIsAnAssertion)
 // The printer service itself: its built-in printer "PDF" passes every step.
 TEST(PrintService, BuiltInPrinter)
 {
-    char tmpl[] = "/tmp/tandril-prnsvc-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    setenv("TANDRIL_CONFIG_DIR", tmpl, 1);
+    CTmpFolder config;
+    ASSERT_TRUE(config.MakeTmpFolder("tandril-prnsvc"));
+    setenv("TANDRIL_CONFIG_DIR", config.dir.c_str(), 1);
     PrnSetTestQueues(nullptr, 0);
     PrnRegisterWinIni();
     CPrintInfo& d = gSession.GetDefaultPInfo();
@@ -423,7 +423,7 @@ TEST(PrintService, BuiltInPrinter)
     SetWinIniProvider(nullptr);
     PrnSetTestQueues(nullptr, -1);
     unsetenv("TANDRIL_CONFIG_DIR");
-    std::filesystem::remove_all(tmpl);
+    config.RemoveTmpFolder();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cedit/globals.h"
 #include "cedit/metadev.h"
 #include "devfixture.h"
+#include "tests/tmpfolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,10 +42,10 @@ TEST(Wmf2Svg, RecordedChartConvertsWithItsShapes)
 {
     if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "wmf2svg is not installed";
-    char dir[] = "/tmp/tandril_wmf_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string wmfPath = std::string(dir) + "/chart.wmf";
-    std::string svgPath = std::string(dir) + "/chart.svg";
+    CTmpFolder folder;
+    ASSERT_TRUE(folder.MakeTmpFolder("tandril_wmf"));
+    std::string wmfPath = folder.Path("chart.wmf");
+    std::string svgPath = folder.Path("chart.svg");
 
     gMetaClipBounds.left = 0;
     gMetaClipBounds.top = 0;
@@ -123,8 +124,4 @@ TEST(Wmf2Svg, RecordedChartConvertsWithItsShapes)
     size_t lx = lineAt + 10;
     std::string lineX = svg.substr(lx, svg.find('"', lx) - lx);
     EXPECT_EQ(diamondX, lineX);
-
-    std::remove(svgPath.c_str());
-    std::remove(wmfPath.c_str());
-    rmdir(dir);
 }

@@ -11,6 +11,7 @@
 #include "cedit/appstate.h"
 #include "platform/kernel/profile.h"
 #include "tests/core/symbolbytes.h"
+#include "tests/tmpfolder.h"
 
 namespace {
 
@@ -373,21 +374,15 @@ TEST(AttrBlock, MergesAndAppliesText)
 
 class TrayIni : public ::testing::Test {
 protected:
-    static std::string dir;
+    static CTmpFolder folder;
 
     static void SetUpTestSuite()
     {
-        char tmpl[] = "/tmp/tandril-attr-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
+        ASSERT_TRUE(folder.MakeTmpFolder("tandril-attr"));
+        setenv("TANDRIL_CONFIG_DIR", folder.dir.c_str(), 1);
     }
-    static void TearDownTestSuite()
-    {
-        unlink((dir + "/OSTREL.INI").c_str());
-        rmdir(dir.c_str());
-    }
-    void SetUp() override { unlink((dir + "/OSTREL.INI").c_str()); }
+    static void TearDownTestSuite() { folder.RemoveTmpFolder(); }
+    void SetUp() override { unlink(folder.Path("OSTREL.INI").c_str()); }
 
     static void Put(const char* section, const char* key, const char* value)
     {
@@ -400,7 +395,7 @@ protected:
         return buf;
     }
 };
-std::string TrayIni::dir;
+CTmpFolder TrayIni::folder;
 
 TEST_F(TrayIni, DefaultsWhenNothingIsStored)
 {

@@ -1,6 +1,7 @@
 #include "core/binfile.h"
 
 #include "cedit/appstate.h"
+#include "tests/tmpfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,27 +33,18 @@ public:
     std::vector<UINT> reads;
 };
 
-class BinaryFile : public testing::Test {
+class BinaryFile : public testing::Test, protected CTmpFolder {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/binfile_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(MakeTmpFolder("binfile_test"));
         ClearShownMessages();
     }
     void TearDown() override
     {
         DosInjectFault(dopWRITE, 0);
         DosInjectFault(dopREAD, 0);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    std::string Make(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
+        RemoveTmpFolder();
     }
     static std::string Pattern(size_t n)
     {
@@ -60,11 +52,7 @@ protected:
         for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + i / 251) & 0xFF);
         return s;
     }
-    static std::string Slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Slurp(const std::string& path) { return ReadAll(path); }
     int Shown(WORD id) const
     {
         int n = 0;
@@ -72,7 +60,6 @@ protected:
             if (GetShownMessage(i) && GetShownMessage(i)->messageId == id) ++n;
         return n;
     }
-    std::string dir;
 };
 
 TEST_F(BinaryFile, TenByteFileReadAsFourFourFour)

@@ -10,24 +10,22 @@
 
 #include "core/binfile.h"
 #include "core/trayport.h"
+#include "tests/tmpfolder.h"
 
 typedef std::vector<unsigned char> TBytes;
 
-class CFontFileTest : public ::testing::Test {
+class CFontFileTest : public ::testing::Test, protected CTmpFolder {
 protected:
-    std::string dir, path;
+    std::string path;
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tandril-font-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        path = dir + "/record.bin";
+        ASSERT_TRUE(MakeTmpFolder("tandril-font"));
+        path = Path("record.bin");
     }
     void TearDown() override
     {
-        unlink(path.c_str());
-        rmdir(dir.c_str());
+        RemoveTmpFolder();
         SetTrayPort(nullptr);
     }
 

@@ -4,6 +4,7 @@
 #include "cedit/appstate.h"
 #include "core/settings.h"
 #include "core/sharedfile.h"
+#include "tests/tmpfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,7 @@ inline std::string Header(uint32_t magic, int counter, uint32_t stamp, const std
     return W32(magic) + W16(counter) + W32(stamp) + name + version;
 }
 
-inline std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string Slurp(const std::string& path) { return CTmpFolder::ReadAll(path); }
 
 inline int ShownCount(WORD id)
 {
@@ -51,13 +48,11 @@ inline const CShownMessage* LastShown()
     return n ? GetShownMessage(n - 1) : nullptr;
 }
 
-class CTempFolder : public testing::Test {
+class CTempFolder : public testing::Test, protected CTmpFolder {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tandril-shared-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(MakeTmpFolder("tandril-shared"));
         setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
         gSession.prefs.SetUserName("Bea");
         gApp.GetSessionStamp();
@@ -67,19 +62,9 @@ protected:
     {
         for (int op = 0; op < dopCOUNT; op++) DosInjectFault(TDosOp(op), 0);
         unsetenv("TANDRIL_CONFIG_DIR");
-        std::error_code ec;
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    std::string Make(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
+        RemoveTmpFolder();
     }
     static uint32_t Stamp() { return uint32_t(gApp.GetSessionStamp()); }
-
-    std::string dir;
 };
 
 // Another program: a child with its own run stamp and user name opens `path` for writing,

@@ -1,4 +1,5 @@
 #include "tests/platform/gdi_fixture.h"
+#include "tests/tmpfolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -382,24 +383,19 @@ TEST_F(GdiMetafile, ReadableByLibwmf)
     HMETAFILE hmf = CloseMetaFile(mdc);
     std::vector<BYTE> bits = Bits(hmf);
     DeleteMetaFile(hmf);
-    char dir[] = "/tmp/gdi_wmf_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string wmf = std::string(dir) + "/t.wmf", svg = std::string(dir) + "/t.svg";
+    CTmpFolder folder;
+    ASSERT_TRUE(folder.MakeTmpFolder("gdi_wmf"));
+    std::string wmf = folder.Path("t.wmf"), svg = folder.Path("t.svg");
     {
         std::ofstream out(wmf, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bits.data()), std::streamsize(bits.size()));
     }
-    std::string cmd = "/usr/bin/wmf2svg -o '" + svg + "' '" + wmf + "' 2>'" + std::string(dir) + "/err'";
+    std::string cmd = "/usr/bin/wmf2svg -o '" + svg + "' '" + wmf + "' 2>'" + folder.Path("err") + "'";
     int rc = std::system(cmd.c_str());
-    std::ifstream in(svg);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    std::ifstream errIn(std::string(dir) + "/err");
-    std::stringstream err;
-    err << errIn.rdbuf();
-    std::filesystem::remove_all(dir);
-    EXPECT_EQ(rc, 0) << err.str();
+    std::string s = CTmpFolder::ReadAll(svg);
+    std::string err = CTmpFolder::ReadAll(folder.Path("err"));
+    folder.RemoveTmpFolder();
+    EXPECT_EQ(rc, 0) << err;
     EXPECT_NE(s.find("<svg"), std::string::npos);
     EXPECT_NE(s.find("rect"), std::string::npos);
     EXPECT_NE(s.find("ellipse"), std::string::npos);
@@ -409,6 +405,6 @@ TEST_F(GdiMetafile, ReadableByLibwmf)
     EXPECT_NE(s.find("stroke:red"), std::string::npos) << s;
     EXPECT_NE(s.find("fill:blue"), std::string::npos);
     EXPECT_NE(s.find("width=\"190.000000\" height=\"90.000000\""), std::string::npos);
-    EXPECT_EQ(err.str().find("ERROR"), std::string::npos) << err.str();
+    EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
 }
 }
