@@ -320,9 +320,31 @@ void CTextStream::Rewrap()
     if (headLine) RewrapFrom(headLine, caret);
 }
 
+namespace {
+
+// A written text gives the end character no tokens: it reads back with the font and colour of
+// the character before it. The layout gives it those too, so that what MakeText writes lays out
+// the same again (the end word's font counts in its line's height).
+void MatchEndCell(CTextLine* pLine)
+{
+    CTextWord* end = pLine->lastWord;
+    while (end && end->next) end = end->next;
+    if (!end || !end->Count() || !end->prev || !end->prev->Count()) return;
+    const CTextWord* pw = end->prev;
+    const CTextCell& before = pw->cells.pCells[pw->Count() - 1];
+    CTextCell& c = end->cells.pCells[0];
+    if (c.font == before.font && c.color == before.color) return;
+    c.font = before.font;
+    c.color = before.color;
+    end->Measure();
+}
+
+}  // namespace
+
 void CTextStream::RewrapFrom(CTextLine* pLine, CTextLoc& loc)
 {
     if (!fLayout || !pLine) return;
+    MatchEndCell(pLine);
     int32_t w = FormatWidth();
     for (CTextLine* l = pLine; l; l = l->next)
         l->Wrap(loc, w, justify);

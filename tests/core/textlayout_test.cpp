@@ -169,6 +169,23 @@ TEST_F(TextLayout, ParsingToleratesDamagedBuffers)
     ExpectSound(cut);
 }
 
+TEST_F(TextLayout, EndCharacterReadsBackWithTheFontOfTheCharacterBeforeIt)
+{
+    // The end character takes no tokens when written, so a font token after the last
+    // character (big here, which would make the line taller) must not reach the layout.
+    CText t(2);
+    const BYTE body[] = {0, 4, 0, 0, 0, 0, 'a', 'b', 0, 1, 2, 0, 12, 0, 0};
+    ASSERT_TRUE(t.OpenGap(0, sizeof body - 2));
+    memcpy(t.pstream, body, sizeof body);
+    t.formatRect = CRect16(0, 0, 999, 99);
+    CTextStream s(CVirtPoint(0, 0), t);
+    ASSERT_TRUE(s.IsValid());
+    EXPECT_EQ(s.LastLine()->lastWord->cells.pCells[0].font, 0);
+    EXPECT_EQ(s.headLine->ascent, 10);
+    ExpectSound(s);
+    ExpectRoundTrip(s);
+}
+
 TEST_F(TextLayout, ScalesFontsWithAFloorOfFour)
 {
     struct Case { SHORT height; int32_t factor; SHORT want; };
