@@ -23,9 +23,12 @@ class CWordBuilder {
 public:
     explicit CWordBuilder(CTextStream& s) : stream(s) {}
 
+    // The word kind is kept: a position between two printable or two blank characters (never
+    // written, lines break only after blanks and CRs) does not split their word, which stays on
+    // the line before. Two neighbouring words of one kind would be written as one word and read
+    // back laid out otherwise.
     BOOL NewLine(int32_t x, int32_t y)
     {
-        kind = 0;
         fNeedLine = 0;
         if (pLine && !pLine->firstWord) {   // a line without words takes the new position
             pLine->x = x;
