@@ -23,9 +23,12 @@ class CWordBuilder {
 public:
     explicit CWordBuilder(CTextStream& s) : stream(s) {}
 
+    // The word kind is kept: a position between two printable or two blank characters (never
+    // written, lines break only after blanks and CRs) does not split their word, which stays on
+    // the line before. Two neighbouring words of one kind would be written as one word and read
+    // back laid out otherwise.
     BOOL NewLine(int32_t x, int32_t y)
     {
-        kind = 0;
         fNeedLine = 0;
         if (pLine && !pLine->firstWord) {   // a line without words takes the new position
             pLine->x = x;
@@ -320,9 +323,31 @@ void CTextStream::Rewrap()
     if (headLine) RewrapFrom(headLine, caret);
 }
 
+namespace {
+
+// A written text gives the end character no tokens: it reads back with the font and colour of
+// the character before it. The layout gives it those too, so that what MakeText writes lays out
+// the same again (the end word's font counts in its line's height).
+void MatchEndCell(CTextLine* pLine)
+{
+    CTextWord* end = pLine->lastWord;
+    while (end && end->next) end = end->next;
+    if (!end || !end->Count() || !end->prev || !end->prev->Count()) return;
+    const CTextWord* pw = end->prev;
+    const CTextCell& before = pw->cells.pCells[pw->Count() - 1];
+    CTextCell& c = end->cells.pCells[0];
+    if (c.font == before.font && c.color == before.color) return;
+    c.font = before.font;
+    c.color = before.color;
+    end->Measure();
+}
+
+}  // namespace
+
 void CTextStream::RewrapFrom(CTextLine* pLine, CTextLoc& loc)
 {
     if (!fLayout || !pLine) return;
+    MatchEndCell(pLine);
     int32_t w = FormatWidth();
     for (CTextLine* l = pLine; l; l = l->next)
         l->Wrap(loc, w, justify);

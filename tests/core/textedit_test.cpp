@@ -114,6 +114,29 @@ TEST_F(TextEdit, BackspaceKeepsTheDeletedCharactersAttributes)
     ExpectRoundTrip(*s);
 }
 
+TEST_F(TextEdit, EndCharacterFollowsTheCharacterBeforeIt)
+{
+    // Edits that leave the end character in another font than the character before it: what
+    // MakeText writes must lay out the same when read back.
+    CTextAttr big;
+    big.font = *fonts.port.table[2];
+    auto typedAndDeleted = Typed("ab\r", 100);
+    typedAndDeleted->ApplyAttributes(big);   // no selection: the caret's font
+    typedAndDeleted->InsertChar('X', 1);
+    typedAndDeleted->DeleteBack();
+    EXPECT_EQ(typedAndDeleted->curFont, 2);   // the next character is still big
+    EXPECT_EQ(typedAndDeleted->LastLine()->ascent, 10);
+    ExpectSound(*typedAndDeleted);
+    ExpectRoundTrip(*typedAndDeleted);
+
+    auto allBig = Typed("ab\r", 100);
+    allBig->SelectAll();
+    allBig->ApplyAttributes(big);
+    ExpectSound(*allBig);
+    ExpectRoundTrip(*allBig);
+    EXPECT_EQ(allBig->LastLine()->ascent, 20);
+}
+
 TEST_F(TextEdit, MixedAttributesApplyOnlyTheirDefinedParts)
 {
     auto s = Typed("a", 100);

@@ -169,6 +169,52 @@ TEST_F(TextLayout, ParsingToleratesDamagedBuffers)
     ExpectSound(cut);
 }
 
+TEST_F(TextLayout, EndCharacterReadsBackWithTheFontOfTheCharacterBeforeIt)
+{
+    // The end character takes no tokens when written, so a font token after the last
+    // character (big here, which would make the line taller) must not reach the layout.
+    CText t(2);
+    const BYTE body[] = {0, 4, 0, 0, 0, 0, 'a', 'b', 0, 1, 2, 0, 12, 0, 0};
+    ASSERT_TRUE(t.OpenGap(0, sizeof body - 2));
+    memcpy(t.pstream, body, sizeof body);
+    t.formatRect = CRect16(0, 0, 999, 99);
+    CTextStream s(CVirtPoint(0, 0), t);
+    ASSERT_TRUE(s.IsValid());
+    EXPECT_EQ(s.LastLine()->lastWord->cells.pCells[0].font, 0);
+    EXPECT_EQ(s.headLine->ascent, 10);
+    ExpectSound(s);
+    ExpectRoundTrip(s);
+}
+
+TEST_F(TextLayout, StoredLineBreakInsideAWordKeepsOneWord)
+{
+    // A position between two printable or two blank characters does not split their word, so
+    // that no two neighbouring words are of one kind and the written text reads back the same.
+    // In 63 "cd" and "ef" as two words would fit (the trail of d is not counted), "cdef" not.
+    const std::vector<BYTE> blanks = {0, 4, 0, 0, 0, 0, 'a', 'b', 0, 4, 0, 0, 20, 0, 'c', 'd', ' ',
+                                      0, 4, 0, 0, 40, 0, ' ', 'e', 'f', 12, 0, 0};
+    const std::vector<BYTE> letters = {0, 4, 0, 0, 0, 0, 'a', 'b', ' ', 'c', 'd',
+                                       0, 4, 0, 0, 20, 0, 'e', 'f', 12, 0, 0};
+    struct Case { const std::vector<BYTE>* body; int16_t right; TLines lines; };
+    const Case cases[] = {
+        {&blanks, 999, {"abcd  ef$"}},
+        {&blanks, 49, {"abcd  ", "ef$"}},
+        {&letters, 999, {"ab cdef$"}},
+        {&letters, 62, {"ab ", "cdef$"}},
+    };
+    for (const Case& c : cases) {
+        CText t(2);
+        ASSERT_TRUE(t.OpenGap(0, WORD(c.body->size() - 2)));
+        memcpy(t.pstream, c.body->data(), c.body->size());
+        t.formatRect = CRect16(0, 0, c.right, 99);
+        CTextStream s(CVirtPoint(0, 0), t);
+        ASSERT_TRUE(s.IsValid());
+        EXPECT_EQ(LinesOf(s), c.lines) << c.right;
+        ExpectSound(s);
+        ExpectRoundTrip(s);
+    }
+}
+
 TEST_F(TextLayout, ScalesFontsWithAFloorOfFour)
 {
     struct Case { SHORT height; int32_t factor; SHORT want; };
