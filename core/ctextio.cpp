@@ -6,6 +6,7 @@
 #include "core/binfile.h"
 #include "core/ctext.h"
 #include "core/fonttable.h"
+#include "core/lebytes.h"
 #include "core/textport.h"
 
 namespace {
@@ -14,21 +15,6 @@ enum : BYTE { kTextVersion = 3 };
 enum : WORD { kHeaderV1 = 29, kHeader = 37 };
 enum : WORD { msgINVALID_FILE = 3704, msgNO_MEMORY = 3499 };
 
-SHORT GetShort(const BYTE* p) { return SHORT(WORD(p[0] | p[1] << 8)); }
-void PutShort(BYTE* p, SHORT v)
-{
-    p[0] = BYTE(v);
-    p[1] = BYTE(WORD(v) >> 8);
-}
-CRect16 GetRect(const BYTE* p) { return CRect16(GetShort(p), GetShort(p + 2), GetShort(p + 4), GetShort(p + 6)); }
-void PutRect(BYTE* p, const CRect16& r)
-{
-    PutShort(p, r.left);
-    PutShort(p + 2, r.top);
-    PutShort(p + 4, r.right);
-    PutShort(p + 6, r.bottom);
-}
-
 // Rewrites every font index of a well-formed buffer through map; 0 when map refuses one.
 template <class F> BOOL MapFonts(BYTE* buf, WORD used, F map)
 {
@@ -36,7 +22,7 @@ template <class F> BOOL MapFonts(BYTE* buf, WORD used, F map)
         if (buf[pos] || TextWordAt(buf + pos) != tt_FONT) continue;
         WORD index;
         if (!map(TextWordAt(buf + pos + 2), index)) return 0;
-        PutShort(buf + pos + 2, SHORT(index));
+        PutWord(buf + pos + 2, index);
     }
     return 1;
 }
@@ -52,7 +38,7 @@ BOOL CText::Load(CBinaryFile& file)
     if (!file.Read(h, size)) return 0;
 
     // h[i] holds the byte at offset i + 1 of the record.
-    WORD n = WORD(GetShort(h + 15));
+    WORD n = GetWord(h + 15);
     if (n < TT_EOS_SIZE || n > TEXT_LIMIT) {
         gApp.Message(msgINVALID_FILE);
         return 0;
@@ -84,11 +70,11 @@ BOOL CText::Load(CBinaryFile& file)
 
     spare = h[0];
     std::memcpy(&backAttr, h + 1, 4);
-    bounds = GetRect(h + 5);
-    numChars = WORD(GetShort(h + 17));
+    bounds = GetRect16(h + 5);
+    numChars = GetWord(h + 17);
     originOffset = CPoint16(GetShort(h + 23), GetShort(h + 25));
-    justify = WORD(GetShort(h + 27));
-    formatRect = version == 1 ? bounds : GetRect(h + 29);
+    justify = GetWord(h + 27);
+    formatRect = version == 1 ? bounds : GetRect16(h + 29);
     BCFreeMem(pstream);
     pstream = buf;
     capacity = used = n;
@@ -111,14 +97,14 @@ BOOL CText::Save(CBinaryFile& file) const
     BYTE h[1 + kHeader] = {};
     h[0] = kTextVersion;
     std::memcpy(h + 2, &backAttr, 4);
-    PutRect(h + 6, bounds);
-    PutShort(h + 14, SHORT(used));
-    PutShort(h + 16, SHORT(used));
-    PutShort(h + 18, SHORT(numChars));
-    PutShort(h + 24, originOffset.x);
-    PutShort(h + 26, originOffset.y);
-    PutShort(h + 28, SHORT(justify));
-    PutRect(h + 30, formatRect);
+    PutRect16(h + 6, bounds);
+    PutWord(h + 14, used);
+    PutWord(h + 16, used);
+    PutWord(h + 18, WORD(numChars));
+    PutWord(h + 24, WORD(originOffset.x));
+    PutWord(h + 26, WORD(originOffset.y));
+    PutWord(h + 28, WORD(justify));
+    PutRect16(h + 30, formatRect);
     ok = ok && file.Write(h, sizeof h) && file.Write(buf, used);
     BCFreeMem(buf);
     return ok;
