@@ -253,7 +253,8 @@ BOOL CSharedFile::TakeHold()
         fHoldPending = 0;
         return 0;
     }
-    if (GetCounter() & 1) SetCounter(NextCounter(GetCounter()));
+    // Plus one, not the wrapping step: above the wrap that would give 1, still odd.
+    if (GetCounter() & 1) SetCounter(WORD(GetCounter() + 1));
     FillHolder();
     if (!WriteHeader()) {
         fHoldPending = 0;

@@ -65,6 +65,41 @@ TEST_F(ChartFiles, SaveWithFaults)
     EXPECT_GT(takeovers, 0);
 }
 
+// A copy that fails once the chart's file was written into: the chart's file goes, the user is
+// told both names, and the chart lives on in the temporary file beside it.
+TEST_F(ChartFiles, FailedCopyHandsTheChartToTheTemporaryFile)
+{
+    std::string path = SaveNew("chart.tdc");
+    pChart->AddLast(MakeBox(60, 60, 10, 10, 'n'));
+    pChart->Commit();
+    std::string wanted = Describe(*pChart);
+    std::string temp = Path("TD400000.TDC");
+    BOOL taken = 0;
+    for (long n = 1; n < 200 && !taken; n++) {
+        ClearShownMessages();
+        DosInjectFault(dopWRITE, n);
+        BOOL ok = pChart->Save();
+        DosInjectFault(dopWRITE, 0);
+        taken = std::string(pChart->GetFile()->GetName()) != path;
+        if (!taken && ok) break;
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(std::string(pChart->GetFile()->GetName()), temp);
+    EXPECT_FALSE(FileExists(path.c_str()));
+    ASSERT_NE(LastShown(), nullptr);
+    EXPECT_EQ(LastShown()->messageId, 3715);
+    std::string text = path + " is corrupt. The file has been saved as " + temp + ".";
+    EXPECT_STREQ(LastShown()->text, text.c_str());
+    EXPECT_EQ(OnDisk(temp), wanted);
+    // Writes fail at the first one: no temporary file can be made.
+    ClearShownMessages();
+    DosInjectFault(dopWRITE, 1);
+    EXPECT_FALSE(pChart->Save());
+    DosInjectFault(dopWRITE, 0);
+    EXPECT_EQ(ShownCount(3709), 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{"TD400000.TDC"});
+}
+
 // A chart file that was closed (a removable drive) and is now held by someone else: the save
 // stops and the original stays.
 TEST_F(ChartFiles, SaveStopsWhenTheFileCannotBeHeld)

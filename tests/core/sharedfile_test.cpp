@@ -114,6 +114,21 @@ TEST_F(SharedFile, HoldStampsTheHeader)
     EXPECT_EQ(Slurp(path), Header(kChart, 8, Stamp(), "") + "body bytes");
 }
 
+// An odd counter above the wrap value is made even too, not wrapped to an odd 1.
+TEST_F(SharedFile, HoldMakesEveryOddCounterEven)
+{
+    for (int counter : {1, 64999, 65001, 65535}) {
+        SCOPED_TRACE(counter);
+        std::string path = ValidChart("odd.tdc", counter);
+        CChartFile f;
+        ASSERT_EQ(f.Open(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+        ASSERT_TRUE(f.TakeHold());
+        WORD expected = WORD(counter + 1);
+        EXPECT_EQ(f.GetCounter(), expected);
+        EXPECT_EQ(Slurp(path).substr(4, 2), W16(expected));
+    }
+}
+
 TEST_F(SharedFile, CreateGivesAFreshHeader)
 {
     std::string path = Path("new.tdc");
