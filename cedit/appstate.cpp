@@ -183,7 +183,18 @@ CAppState::CAppState()
 int CAppState::ShowMessage(MessageRecord* pRecord, WORD hOwner)
 {
     if (!pRecord) return 0;
-    pRecord->helpContext = SHORT(HelpContextOf(pRecord->messageId));
+    return Present(pRecord, SHORT(HelpContextOf(pRecord->messageId)), hOwner);
+}
+
+int CAppState::ShowPlainBox(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
+{
+    if (!pRecord) return 0;
+    return Present(pRecord, helpContext, hOwner);
+}
+
+int CAppState::Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
+{
+    pRecord->helpContext = helpContext;
     char caption[91];
     char text[256];
     WORD id = pRecord->messageId;

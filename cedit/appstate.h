@@ -90,6 +90,9 @@ public:
     CAppState();
 
     int ShowMessage(MessageRecord* pRecord, WORD hOwner = 0);
+    // A plain system box, as the printing messages are shown: like ShowMessage, but with the
+    // given help context current while it is up.
+    int ShowPlainBox(MessageRecord* pRecord, SHORT helpContext, WORD hOwner = 0);
     int Message(WORD messageId, WORD kind = mbOK, WORD hOwner = 0);
     int MessageArg(WORD messageId, const char* text, WORD kind = mbOK, WORD hOwner = 0);
     // Ends the program at once with the assertion report; nothing is saved.
@@ -123,6 +126,8 @@ public:
     BCCursor* hcDeleteBypass;
 
 private:
+    int Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner);
+
     BOOL16 fStampMade;
     const CPreferences* pPreferences;
 };

@@ -546,7 +546,8 @@ void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError) const
     r.kind = mbOK;
     r.SetTextArg(0, device);
     r.SetTextArg(1, gSession.GetDefaultPInfo().GetDisplayName());
-    gApp.ShowMessage(&r, hOwner);
+    // A plain box: help on the message number itself while it is up.
+    gApp.ShowPlainBox(&r, SHORT(r.messageId), hOwner);
 }
 
 BOOL CPrinterNameRec::Read(CBinaryFile& file)

@@ -247,7 +247,7 @@ void CAttrBlock::LoadIni()
         pts = -10;
     f.height = SHORT(pts * 10);
     int pitch = ReadInt(kTextTray, "FontPitchAndFamily", 34);
-    if (pitch < 0 || pitch > 255)
+    if (pitch < 0)
         pitch = 34;
     GetPrivateProfileString(kTextTray, "FontName", "Arial", buf, sizeof buf, kIniFile);
     f.SetFace(buf[0] ? buf : "Arial", BYTE(pitch));

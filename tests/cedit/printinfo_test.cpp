@@ -373,6 +373,22 @@ TEST_F(PrintInfo, ReportPrinterChange)
     EXPECT_EQ(GetShownMessage(1)->messageId, 3525);
 }
 
+// A plain box: the help context is the message number itself, and the old one comes back.
+TEST_F(PrintInfo, ReportPrinterChangeHelpsOnTheMessageNumber)
+{
+    CPrintInfo p;
+    MakePrinter(p, "Ink", "INKDRV", "COM1:");
+    gHelpContext = 7101;
+    p.ReportPrinterChange(0, 4108);
+    p.ReportPrinterChange(0, 0);
+    EXPECT_EQ(gHelpContext, 7101);
+    gHelpContext = -1;
+    ASSERT_EQ(ShownMessageQty(), 2);
+    EXPECT_EQ(GetShownMessage(0)->helpContext, 3526);
+    EXPECT_EQ(GetShownMessage(1)->helpContext, 3525);
+    EXPECT_EQ(GetShownMessage(1)->kind, mbOK);
+}
+
 TEST_F(PrintInfo, CopiesAreIndependent)
 {
     CPrintInfo p;

@@ -539,4 +539,17 @@ TEST_F(TrayIni, HostileValuesFallBack)
         c.LoadIni();
         EXPECT_EQ(c.textAttr.font.style, s.bits) << s.value;
     }
+
+    // Only a negative pitch-and-family is refused; a larger one is cut to its byte.
+    struct Pitch {
+        const char* value;
+        BYTE pitch;
+    } pitches[] = {{"-1", 34}, {"300", 44}, {"18", 18}};
+    for (const Pitch& p : pitches) {
+        Put("TextTray", "FontPitchAndFamily", p.value);
+        Put("TextTray", "FontName", "Courier New");
+        CAttrBlock c;
+        c.LoadIni();
+        EXPECT_EQ(c.textAttr.font.GetPitchAndFamily(), p.pitch) << p.value;
+    }
 }
