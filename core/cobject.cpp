@@ -106,7 +106,9 @@ BOOL CLink::Read(CBinaryFile& file)
 {
     TASSERT(chartName == 0);
     BYTE head[3];
-    if (!file.Read(head, 1)) return 0;
+    // A newer version or a stored 0 is refused by the file itself; older ones are not read.
+    head[0] = file.ReadVersion(kLinkVersion);
+    if (!head[0]) return 0;
     if (head[0] != kLinkVersion) {
         file.Report(3708);
         return 0;

@@ -110,6 +110,8 @@ TEST_F(ObjectTest, DamagedBaseRecordsAreRefused)
         {"newer version", 0, 6, 3708},
         {"no version", 0, 0, 3704},
         {"link version", 3, 1, 3708},
+        {"newer link version", 3, 3, 3708},
+        {"no link version", 3, 0, 3704},
         {"link name length 0", 4, 0, 3704},
         {"link name without terminator", 11, 'X', 3704},
     };
