@@ -143,9 +143,10 @@ BOOL CTextStream::InsertChar(BYTE ch, BOOL insertMode)
     c.ch = ch;
     c.color = curColor;
     c.font = curFont;
-    BOOL ok = InsertCell(c, insertMode);
+    // A refused character still answers 1: a selection may already have been deleted.
+    InsertCell(c, insertMode);
     Align(justify, 0);
-    return guard.Check() && ok;
+    return guard.Check();
 }
 
 void CTextStream::InsertString(const char* text)
@@ -362,7 +363,10 @@ void CTextStream::ApplyAttributes(const CTextAttr& attr)
     }
     if (lastMeasured) lastMeasured->Measure();
     RewrapFrom(from.RewrapLine(), caret);
+    // Wrapping may have freed the lines the ends stood on: they are found again from the top.
+    anchor.pLine = headLine;
     anchor.FixLine();
+    selEnd.pLine = headLine;
     selEnd.FixLine();
     caret.FixLine();
     if (attr.justification) Align(attr.justification, 0);

@@ -399,3 +399,43 @@ TEST_F(TextEdit, ColourOfEveryCellSurvivesTheRoundTrip)
     CTextStream again(CVirtPoint(0, 0), *t);
     EXPECT_EQ(again.headWord->cells.pCells[0].color, 255);
 }
+
+TEST_F(TextEdit, ApplyingAttributesFindsTheSelectionEndsAfterLinesWereFreed)
+{
+    // An overlong word leaves the end character on a line of its own; a smaller font lets the
+    // end character move up and frees that line, on which the selection's end stood.
+    auto s = Typed("aaaaaaaaaaa b", 100);
+    s->MoveTextEnd();
+    s->DeleteBack();
+    ASSERT_EQ(LinesOf(*s), (TLines{"aaaaaaaaaaa ", "$"}));
+    s->SelectAll();
+    CTextAttr small;
+    small.font = *fonts.port.table[0];
+    small.font.height = -50;
+    s->ApplyAttributes(small);
+    EXPECT_EQ(LinesOf(*s), (TLines{"aaaaaaaaaaa $"}));
+    EXPECT_EQ(s->selEnd.pLine, s->headLine);
+    EXPECT_EQ(s->anchor.pLine, s->headLine);
+    ExpectSound(*s);
+    std::unique_ptr<CTextCellBuffer> cells(s->CopySelection());
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->count, 12);
+    ExpectRoundTrip(*s);
+}
+
+TEST_F(TextEdit, InsertCharAnswersOneForARefusedCharacter)
+{
+    SHORT saved = gSession.prefs.OverwriteText;
+    gSession.prefs.OverwriteText = 1;
+    auto s = Typed("abc", 100);
+    EXPECT_EQ(s->InsertChar(1, 1), 1);
+    s->SelectAll();
+    EXPECT_EQ(s->InsertChar(2, 1), 1);   // the selection is gone, nothing is inserted
+    EXPECT_EQ(LinesOf(*s), (TLines{"$"}));
+    EXPECT_FALSE(s->HasSelection());
+    EXPECT_EQ(s->InsertChar('x', 1), 1);
+    EXPECT_EQ(LinesOf(*s), (TLines{"x$"}));
+    ExpectSound(*s);
+    ExpectRoundTrip(*s);
+    gSession.prefs.OverwriteText = saved;
+}
