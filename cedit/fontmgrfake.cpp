@@ -58,7 +58,7 @@ BOOL CFakeFontBackEnd::GetCharABCWidths(HDC, UINT first, UINT last, ABC* abc)
 
 BOOL CFakeFontBackEnd::GetCharWidth(HDC, UINT first, UINT last, int* out)
 {
-    if (first > last || last > 255)
+    if (!fHasPlainWidths || first > last || last > 255)
         return 0;
     for (UINT c = first; c <= last; c++)
         out[c - first] = widths[c].abcA + widths[c].abcB + widths[c].abcC;

@@ -10,6 +10,7 @@ public:
 
     int dpiX = 96, dpiY = 96;   // LOGPIXELSX and LOGPIXELSY answered for every DC
     BOOL fHasABC = 1;           // 0: GetCharABCWidths fails, as for a font without ABC widths
+    BOOL fHasPlainWidths = 1;   // 0: GetCharWidth fails too
     int opens = 0;              // fonts created so far
     LOGFONT lastFont {};        // the last font created
 

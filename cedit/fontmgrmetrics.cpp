@@ -37,6 +37,11 @@ CFontMetrics* CFontMetrics::Measure(HDC hdc, const CStoredFont& font, WORD index
     CFontBackEnd* be = GetFontBackEnd();
     SHORT rx, ry;
     GetReferenceResolution(be->GetDeviceCaps(hdc, LOGPIXELSX), be->GetDeviceCaps(hdc, LOGPIXELSY), rx, ry);
+    // As for the reference device: a DC that answers no resolution counts as 96 dpi.
+    if (rx <= 0)
+        rx = 96;
+    if (ry <= 0)
+        ry = 96;
     int32_t h = -int32_t(font.height);
     int32_t w = font.width;
     int32_t d = (h / 3) * ry / 720;
@@ -92,12 +97,13 @@ CFontMetrics* CFontMetrics::Measure(HDC hdc, const CStoredFont& font, WORD index
             }
         }
     } else if (ok) {
-        // No ABC widths: the plain widths (or the cell width) as B.
+        // No ABC widths: the plain widths (or the cell width) as B. Without plain widths the
+        // cell width still holds and the other characters measure 0.
         std::memset(m->pWidths, 0, n * sizeof(CCharABC));
         plain = static_cast<int*>(BCAllocMem(uint32_t(n * sizeof(int))));
-        ok = plain && be->GetCharWidth(hdc, tm.tmFirstChar, tm.tmLastChar, plain);
-        for (UINT i = 0; ok && i < n; i++)
-            m->pWidths[i].b = SHORT(lf.lfWidth != 0 ? lf.lfWidth : plain[i]);
+        BOOL havePlain = plain && be->GetCharWidth(hdc, tm.tmFirstChar, tm.tmLastChar, plain);
+        for (UINT i = 0; i < n; i++)
+            m->pWidths[i].b = SHORT(lf.lfWidth != 0 ? lf.lfWidth : havePlain ? plain[i] : 0);
     }
     BCFreeMem(abc);
     BCFreeMem(plain);

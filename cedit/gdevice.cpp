@@ -25,6 +25,10 @@ const POINT* AsPoints(const CPoint16* p)
     static_assert(sizeof(POINT) == sizeof(CPoint16));
     return reinterpret_cast<const POINT*>(p);
 }
+
+// The sub-polygon counts as the drawing layer takes them (int), for the largest set a 16-bit
+// count can name, so that a set is drawn in one call and nothing is allocated while drawing.
+int gPolyCounts[32767];
 }
 
 CGraphicDevice::CGraphicDevice()
@@ -175,20 +179,9 @@ void CGraphicDevice::PolyPolygon(const CPolygonSet& set)
     if (set.stringQty == 1) {
         Polygon(winDC, AsPoints(set.points), set.pointQty);
     } else {
-        // The drawing layer takes int counts; converted in batches on the stack.
-        enum { BATCH = 256 };
-        int counts[BATCH];
-        const CPoint16* points = set.points;
-        for (int first = 0; first < set.stringQty; first += BATCH) {
-            int n = set.stringQty - first < BATCH ? set.stringQty - first : BATCH;
-            int total = 0;
-            for (int i = 0; i < n; i++) {
-                counts[i] = set.stringCounts[first + i];
-                total += counts[i];
-            }
-            ::PolyPolygon(winDC, AsPoints(points), counts, n);
-            points += total;
-        }
+        for (int i = 0; i < set.stringQty; i++)
+            gPolyCounts[i] = set.stringCounts[i];
+        ::PolyPolygon(winDC, AsPoints(set.points), gPolyCounts, set.stringQty);
     }
     SetBkMode(winDC, TRANSPARENT);
 }

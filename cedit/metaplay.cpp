@@ -73,8 +73,10 @@ void RecordMetafilePicture(HDC hdc, SHORT unitsPerInch, sfixed sx, sfixed sy,
     HMETAFILE copy = CopyMetaFile(pict.hMF, nullptr);
     if (!copy)
         return;
-    BOOL upward = pict.mm >= MM_LOMETRIC && pict.mm <= MM_TWIPS;
-    EnumMetaFile(hdc, copy, upward ? RewriteMetaRecordFlipped : RewriteMetaRecord,
+    // Only pixel-based and window-mapped pictures keep their y axis; every other mode is
+    // taken to point upward.
+    BOOL keepsAxis = pict.mm == MM_TEXT || pict.mm == MM_ISOTROPIC || pict.mm == MM_ANISOTROPIC;
+    EnumMetaFile(hdc, copy, keepsAxis ? RewriteMetaRecord : RewriteMetaRecordFlipped,
                  reinterpret_cast<LPARAM>(&params));
     DeleteMetaFile(copy);
 }

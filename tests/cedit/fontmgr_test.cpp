@@ -344,6 +344,37 @@ TEST_F(FontMgrTest, WidthsFromAbcPlainWidthsAndCells)
     EXPECT_EQ(Mgr().GetCurFont(), 0);
 }
 
+// A font that answers neither ABC nor plain widths is still measured: a width of its own gives
+// every character its cell, otherwise the characters measure 0 while ascent and descent hold.
+TEST_F(FontMgrTest, WithoutAnyWidthsTheCellWidthStillHolds)
+{
+    Resolution(96, 96);
+    fake.fHasABC = 0;
+    fake.fHasPlainWidths = 0;
+    CCharABC abc;
+    Mgr().AddFont(MakeFont("Arial", -100, "biuss", 72));
+    ASSERT_NE(Mgr().GetMetrics(), nullptr);
+    Mgr().GetCharABC('w', abc);
+    EXPECT_EQ(abc.a, 0);
+    EXPECT_EQ(abc.b, 9);
+    EXPECT_EQ(abc.c, 0);
+    Mgr().SelectFont(0);
+    ASSERT_NE(Mgr().GetMetrics(), nullptr);
+    Mgr().GetCharABC('w', abc);
+    EXPECT_EQ(abc.a + abc.b + abc.c, 0);
+    EXPECT_GT(Mgr().GetAscent(), 0);
+}
+
+// A reference context that answers 0 dpi measures at 96 dpi, like the reference device.
+TEST_F(FontMgrTest, ContextWithoutResolutionMeasuresAt96Dpi)
+{
+    Resolution(0, 0);
+    EXPECT_EQ(Mgr().GetReferenceResolution(), CPoint16(96, 96));
+    Mgr().AddFont(MakeFont("Arial", -100, "biuss", 72));
+    EXPECT_EQ(fake.lastFont.lfHeight, -13);   // 100 x 96 / 720
+    EXPECT_EQ(fake.lastFont.lfWidth, 9);      // 72 x 96 / 720
+}
+
 TEST_F(FontMgrTest, SymbolWithFixedSpacingFoldsTheAWidths)
 {
     Resolution(96, 96);

@@ -3,6 +3,7 @@
 #include "cedit/metadev.h"
 #include "cedit/scrdev.h"
 #include "devfixture.h"
+#include "metabuild.h"
 #include <vector>
 
 namespace {
@@ -204,6 +205,37 @@ TEST_F(DeviceTest, HatchedPolygonsPaintTheirGapsOpaque)
     dev.EraseRect(r);
     EXPECT_EQ(CountNotWhite(), 0);
     dev.SetDC(0);
+}
+
+// However many sub-polygons a set has, it is one PolyPolygon: holes and overlaps between any
+// two of them come out the same.
+TEST_F(DeviceTest, LargePolygonSetIsDrawnInOneCall)
+{
+    enum { QTY = 300 };
+    std::vector<CPoint16> pts;
+    std::vector<SHORT> counts(QTY, 3);
+    for (int i = 0; i < QTY; i++) {
+        pts.push_back(CPoint16(SHORT(i), 0));
+        pts.push_back(CPoint16(SHORT(i + 10), 0));
+        pts.push_back(CPoint16(SHORT(i), 10));
+    }
+    CPolygonSet set = {SHORT(pts.size()), pts.data(), QTY, counts.data()};
+    HDC mdc = CreateMetaFile(nullptr);
+    CMetafileDevice dev;
+    dev.SetDC(mdc);
+    dev.PolyPolygon(set);
+    dev.SetDC(0);
+    HMETAFILE hmf = CloseMetaFile(mdc);
+    int records = 0;
+    for (const CPlayedRecord& r : MetaRecords(hmf))
+        if (r.function == META_POLYPOLYGON) {
+            records++;
+            ASSERT_FALSE(r.params.empty());
+            EXPECT_EQ(r.params[0], QTY);
+            EXPECT_EQ(r.params.size(), size_t(1 + QTY + 2 * 3 * QTY));
+        }
+    EXPECT_EQ(records, 1);
+    DeleteMetaFile(hmf);
 }
 
 TEST_F(DeviceTest, MetafileDetachRecordsNoStockSelection)

@@ -3,6 +3,7 @@
 #include "cedit/globals.h"
 #include "cedit/metadev.h"
 #include "cedit/metaplay.h"
+#include "cedit/metarewr.h"
 #include "cedit/scrdev.h"
 #include "devfixture.h"
 #include "metabuild.h"
@@ -201,6 +202,37 @@ TEST_F(PlaybackTest, ResizedPictureIsScaledOnce)
         EXPECT_NEAR(box.bottom, 399, 3) << mm;
         if (shown)
             DeleteMetaFile(shown);
+    }
+    DeleteMetaFile(hmf);
+}
+
+// Pictures of the pixel and window-mapped modes keep their y axis when they are rewritten;
+// every other mode, named or not, is turned over within the picture's height.
+TEST_F(PlaybackTest, RewriterTurnsTheAxisOverForEveryModeButPixelAndWindowMapped)
+{
+    HMETAFILE hmf = MakeMetaFile({MetaRecord(META_MOVETO, {0, 0})});
+    struct { int mm; int y; } cases[] = {
+        {MM_TEXT, 0},          // factor sx 1.0, kept
+        {MM_ANISOTROPIC, 0},   // no extent: factor sy 1.0, kept
+        {MM_ISOTROPIC, 0},
+        {MM_HIMETRIC, 10},     // factor bounds 10 / extent 1, turned over
+        {0, 300},              // unnamed modes keep the factor 300.0 and are turned over
+        {9, 300},
+    };
+    for (const auto& c : cases) {
+        METAFILEPICT p = Pict(c.mm, c.mm == MM_ANISOTROPIC || c.mm == MM_ISOTROPIC ? 0 : 1, 1, hmf);
+        gMetaOffsetX = gMetaOffsetY = 0;
+        HDC mdc = CreateMetaFile(nullptr);
+        RecordMetafilePicture(mdc, 300, sfixed(1), sfixed(1), p, CRect16(0, 0, 10, 10));
+        HMETAFILE out = CloseMetaFile(mdc);
+        std::vector<CPlayedRecord> moves;
+        for (const CPlayedRecord& r : MetaRecords(out))
+            if (r.function == META_MOVETO)
+                moves.push_back(r);
+        DeleteMetaFile(out);
+        ASSERT_EQ(moves.size(), 1u) << c.mm;
+        EXPECT_EQ(SHORT(moves[0].params[0]), c.y) << c.mm;
+        EXPECT_EQ(SHORT(moves[0].params[1]), 0) << c.mm;
     }
     DeleteMetaFile(hmf);
 }
