@@ -40,8 +40,6 @@ int Count(const std::string& text, const std::string& what)
 
 TEST(Wmf2Svg, RecordedChartConvertsWithItsShapes)
 {
-    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "wmf2svg is not installed";
     CTmpFolder folder;
     ASSERT_TRUE(folder.MakeTmpFolder("tandril_wmf"));
     std::string wmfPath = folder.Path("chart.wmf");
