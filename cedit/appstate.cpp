@@ -2,6 +2,7 @@
 
 #include "cedit/prefs.h"
 #include "core/tassert.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/resstr.h"
 #include "platform/kernel/system.h"
 
@@ -28,13 +29,6 @@ TMessagePresenter sPresenter = nullptr;
 THelpPresenter sHelpPresenter = nullptr;
 int sLastHelp = -1;
 
-void CopyCut(char* out, int size, const char* in)
-{
-    int n = int(std::strlen(in));
-    if (n > size - 1) n = size - 1;
-    std::memcpy(out, in, size_t(n));
-    out[n] = 0;
-}
 
 int DefaultButton(WORD kind)
 {
@@ -49,8 +43,8 @@ int ConsolePresenter(const CPromptInfo& info)
     m.messageId = info.messageId;
     m.kind = info.kind;
     m.helpContext = info.helpContext;
-    CopyCut(m.caption, sizeof m.caption, info.caption);
-    CopyCut(m.text, sizeof m.text, info.text);
+    lstrcpyn(m.caption, info.caption, sizeof m.caption);
+    lstrcpyn(m.text, info.text, sizeof m.text);
     ++sLogQty;
     if (sScriptQty > 0) {
         int answer = sScript[0];
@@ -199,11 +193,11 @@ int CAppState::Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
     char text[256];
     WORD id = pRecord->messageId;
     if (id == 3498 || id == 3499) {
-        CopyCut(caption, sizeof caption, kLowMemoryCaption);
-        CopyCut(text, sizeof text, id == 3498 ? kLowMemoryText : kNoMemoryText);
+        lstrcpyn(caption, kLowMemoryCaption, sizeof caption);
+        lstrcpyn(text, id == 3498 ? kLowMemoryText : kNoMemoryText, sizeof text);
     } else {
         if (pRecord->captionText) {
-            CopyCut(caption, sizeof caption, pRecord->captionText);
+            lstrcpyn(caption, pRecord->captionText, sizeof caption);
         } else if (pRecord->captionId) {
             LoadString(pRecord->captionId, caption, sizeof caption);
         } else {
@@ -218,7 +212,7 @@ int CAppState::Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
         }
         char format[256];
         if (pRecord->formatText)
-            CopyCut(format, sizeof format, pRecord->formatText);
+            lstrcpyn(format, pRecord->formatText, sizeof format);
         else
             LoadString(id, format, sizeof format);
         FormatArgs(text, sizeof text, format, pRecord->args, 4);
@@ -283,7 +277,7 @@ LONG CAppState::GetSessionStamp()
     char text[96];
     int n = FormatArgs(text, sizeof text, "%02d:%02d:%02d:%02d", a, 4);
     const char* user = pPreferences ? pPreferences->UserName : nullptr;
-    if (user) CopyCut(text + n, int(sizeof text) - n, user);
+    if (user) lstrcpyn(text + n, user, int(sizeof text) - n);
     LONG sum = 0;
     for (int i = 0; i < 40 && text[i]; ++i) sum += static_cast<signed char>(text[i]);
     sessionStamp = sum;

@@ -4,8 +4,8 @@
 #include "cedit/gdevice.h"
 #include "cedit/refdev.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/lstring.h"
 #include <cstring>
-#include <strings.h>
 
 CFontMgr gFontMgr;
 BOOL16 gFontChanged = 1;
@@ -198,7 +198,7 @@ void CFontMgr::DrawRun(const char* text)
     int* dx = n <= RUN_BUFFER ? gRunAdvances : static_cast<int*>(BCAllocMem(uint32_t(n) * sizeof(int)));
     if (!dx)
         return;
-    bool fold = pMetrics->lineSpacing != 0 && strcasecmp(pMetrics->lf.lfFaceName, "Symbol") == 0;
+    bool fold = pMetrics->lineSpacing != 0 && lstrcmpi(pMetrics->lf.lfFaceName, "Symbol") == 0;
     // Positions first: each is the pen rounded to chart units on its own.
     int x = penPos.x;
     for (int i = 0; i < n; i++) {

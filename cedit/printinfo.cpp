@@ -6,6 +6,7 @@
 #include "core/binfile.h"
 #include "core/settings.h"
 #include "core/vector.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
 
@@ -22,21 +23,7 @@ char gPaperName[kPaperNameSize];
 char gDeviceName[kPrintNameSize];
 char gDisplayName[kPrintNameSize];
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
-bool SameText(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (Upper(*a) != Upper(*b)) return false;
-    return *a == *b;
-}
-
-void CopyCut(char* out, size_t size, const char* in)
-{
-    size_t n = strnlen(in, size - 1);
-    std::memcpy(out, in, n);
-    out[n] = 0;
-}
 
 // The names of a DEVNAMES block, checked to lie inside it.
 bool GetNames(HMEMBLOCK h, TDevNamesView* v)
@@ -69,7 +56,7 @@ bool NextToken(const char*& p, char* out)
 // The driver file: the driver name with ".DRV" when it has no '.'.
 void DriverFile(const char* driver, char* out, size_t size)
 {
-    CopyCut(out, size - 4, driver);
+    lstrcpyn(out, driver, int(size - 4));
     if (!std::strchr(out, '.')) std::strcat(out, ".DRV");
 }
 
@@ -205,13 +192,6 @@ HMEMBLOCK DevNamesFromText(const char* text, WORD wDefault)
     return MakeDevNames(device, driver, port, wDefault);
 }
 
-void WriteNumber(const char* key, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(kSection, key, text, kPrefsIniFile);
-}
-
 } // namespace
 
 CPrintInfo::CPrintInfo() : hDevMode(nullptr), hDevNames(nullptr) {}
@@ -298,7 +278,7 @@ void CPrintInfo::SetPaperSizeCode(SHORT code)
 BOOL CPrintInfo::SameDevice(const CPrintInfo& other) const
 {
     TDevNamesView a, b;
-    return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b) && SameText(a.pDevice, b.pDevice);
+    return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b) && lstrcmpi(a.pDevice, b.pDevice) == 0;
 }
 
 BOOL CPrintInfo::SyncWithDefault()
@@ -414,7 +394,7 @@ const char* CPrintInfo::GetPaperName() const
         char name[PRN_PAPERNAME + 1];
         std::memcpy(name, names + i * PRN_PAPERNAME, PRN_PAPERNAME);
         name[PRN_PAPERNAME] = 0;
-        CopyCut(gPaperName, sizeof gPaperName, name);
+        lstrcpyn(gPaperName, name, sizeof gPaperName);
         break;
     }
     BCFreeMem(codes);
@@ -425,7 +405,7 @@ const char* CPrintInfo::GetPaperName() const
 const char* CPrintInfo::GetDeviceName() const
 {
     TDevNamesView v;
-    if (GetNames(hDevNames, &v)) CopyCut(gDeviceName, sizeof gDeviceName, v.pDevice);
+    if (GetNames(hDevNames, &v)) lstrcpyn(gDeviceName, v.pDevice, sizeof gDeviceName);
     else LoadString(2531, gDeviceName, sizeof gDeviceName);
     return gDeviceName;
 }
@@ -506,9 +486,9 @@ void CPrintInfo::WriteIni()
     TDevNamesView v;
     const DEVMODE* dm = GetDevMode(hDevMode);
     if (dm) {
-        WriteNumber("Default Source", dm->dmDefaultSource);
+        WritePrivateProfileInt(kSection, "Default Source", dm->dmDefaultSource, kPrefsIniFile);
         if (GetNames(hDevNames, &v)) {
-            WriteNumber("Default", (v.wDefault & DN_DEFAULTPRN) ? 1 : 0);
+            WritePrivateProfileInt(kSection, "Default", (v.wDefault & DN_DEFAULTPRN) ? 1 : 0, kPrefsIniFile);
             char text[3 * kPrintNameSize];
             std::snprintf(text, sizeof text, "%s,%s,%s", v.pDevice, v.pDriver, v.pOutput);
             WritePrivateProfileString(kSection, "device", text, kPrefsIniFile);
@@ -539,7 +519,7 @@ void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize)
 void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError) const
 {
     char device[kPrintNameSize];
-    CopyCut(device, sizeof device, GetDeviceName());
+    lstrcpyn(device, GetDeviceName(), sizeof device);
     MessageRecord r;
     r.captionId = 8001;
     r.messageId = dlgError == kDefDifferent ? 3526 : 3525;
@@ -584,12 +564,12 @@ HMEMBLOCK CheckDevNames(HMEMBLOCK h)
     // The value is the driver, then the ports; each compares whole.
     const char* p = value;
     char token[PRN_MAXNAME + 1], firstPort[PRN_MAXNAME + 1];
-    if (!NextToken(p, token) || !SameText(token, v.pDriver)) return nullptr;
+    if (!NextToken(p, token) || lstrcmpi(token, v.pDriver) != 0) return nullptr;
     firstPort[0] = 0;
     while (*p) {
         if (!NextToken(p, token)) continue;
-        if (SameText(token, v.pOutput)) return h;
-        if (!firstPort[0]) CopyCut(firstPort, sizeof firstPort, token);
+        if (lstrcmpi(token, v.pOutput) == 0) return h;
+        if (!firstPort[0]) lstrcpyn(firstPort, token, sizeof firstPort);
     }
     if (!firstPort[0]) return nullptr;
     // The device moved to another port.

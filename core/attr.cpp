@@ -25,13 +25,6 @@ int ReadIndex(const char* section, const char* key, int def, int first, int last
     return v >= first && v <= last ? v : def;
 }
 
-void WriteInt(const char* section, const char* key, int value)
-{
-    char buf[16];
-    snprintf(buf, sizeof buf, "%d", value);
-    WritePrivateProfileString(section, key, buf, kIniFile);
-}
-
 int IsPathType(int v) { return v == 1 || v == 2 || v == 4; }
 
 // At most one horizontal (1, 2, 4) and one vertical (8, 16, 32) bit, and at least one bit.
@@ -195,28 +188,28 @@ void CAttrBlock::Merge(const CAttrBlock& other)
 
 void CAttrBlock::SaveIni() const
 {
-    WriteInt(kSymbolTray, "FillColor", shapePen.fillColor);
-    WriteInt(kSymbolTray, "PenColor", shapePen.penColor);
-    WriteInt(kSymbolTray, "Pattern", shapePen.pattern);
-    WriteInt(kSymbolTray, "PenThickness", shapePen.thickness);
+    WritePrivateProfileInt(kSymbolTray, "FillColor", shapePen.fillColor, kIniFile);
+    WritePrivateProfileInt(kSymbolTray, "PenColor", shapePen.penColor, kIniFile);
+    WritePrivateProfileInt(kSymbolTray, "Pattern", shapePen.pattern, kIniFile);
+    WritePrivateProfileInt(kSymbolTray, "PenThickness", shapePen.thickness, kIniFile);
 
-    WriteInt(kLineTray, "ECapStart", startCap);
-    WriteInt(kLineTray, "ECapEnd", endCap);
-    WriteInt(kLineTray, "PathType", pathType);
-    WriteInt(kLineTray, "PenColor", linePen.penColor);
-    WriteInt(kLineTray, "Style", linePen.lineStyle);
-    WriteInt(kLineTray, "thick", linePen.thickness);
+    WritePrivateProfileInt(kLineTray, "ECapStart", startCap, kIniFile);
+    WritePrivateProfileInt(kLineTray, "ECapEnd", endCap, kIniFile);
+    WritePrivateProfileInt(kLineTray, "PathType", pathType, kIniFile);
+    WritePrivateProfileInt(kLineTray, "PenColor", linePen.penColor, kIniFile);
+    WritePrivateProfileInt(kLineTray, "Style", linePen.lineStyle, kIniFile);
+    WritePrivateProfileInt(kLineTray, "thick", linePen.thickness, kIniFile);
 
     const CStoredFont& f = textAttr.font;
     WritePrivateProfileString(kTextTray, "style", f.GetStyleCode(), kIniFile);
-    WriteInt(kTextTray, "pencolor", textAttr.textColor);
-    WriteInt(kTextTray, "backcolor", textAttr.backColor);
-    WriteInt(kTextTray, "justify", textAttr.justification);
-    WriteInt(kTextTray, "pts", f.height / 10);
+    WritePrivateProfileInt(kTextTray, "pencolor", textAttr.textColor, kIniFile);
+    WritePrivateProfileInt(kTextTray, "backcolor", textAttr.backColor, kIniFile);
+    WritePrivateProfileInt(kTextTray, "justify", textAttr.justification, kIniFile);
+    WritePrivateProfileInt(kTextTray, "pts", f.height / 10, kIniFile);
     WritePrivateProfileString(kTextTray, "FontName", f.GetFaceName(), kIniFile);   // null removes
-    WriteInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily());
-    WriteInt(kTextTray, "FontWidth", f.width);
-    WriteInt(kTextTray, "LineSpacing", f.lineSpacing);
+    WritePrivateProfileInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily(), kIniFile);
+    WritePrivateProfileInt(kTextTray, "FontWidth", f.width, kIniFile);
+    WritePrivateProfileInt(kTextTray, "LineSpacing", f.lineSpacing, kIniFile);
 }
 
 void CAttrBlock::LoadIni()

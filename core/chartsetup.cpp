@@ -6,6 +6,7 @@
 #include "cedit/printinfo.h"
 #include "core/binfile.h"
 #include "core/settings.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 
 #include <cstdio>
@@ -20,9 +21,8 @@ enum { kMessageInvalid = 3704, kMessageNoMemory = 3499 };
 // The text as a string: at most kTextSize - 1 characters and zeros behind.
 void CopyText(char* out, const char* in)
 {
-    size_t n = strnlen(in, CChartSetup::kTextSize - 1);
     std::memset(out, 0, CChartSetup::kTextSize);
-    std::memcpy(out, in, n);
+    lstrcpyn(out, in, CChartSetup::kTextSize);
 }
 
 int32_t Abs32(int32_t v) { return v < 0 ? -v : v; }
@@ -205,15 +205,13 @@ BOOL CChartSetup::Write(CBinaryFile& file) const
 void CChartSetup::SaveIni()
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%d", paperSize);
-    WriteText("PaperSize", text);
+    WritePrivateProfileInt(kSection, "PaperSize", paperSize, kPrefsIniFile);
     std::snprintf(text, sizeof text, "%d %d", pagesAcross, pagesDown);
     WriteText("CanvasSize", text);
     std::snprintf(text, sizeof text, "%d %d %d %d", marginRect.left, marginRect.top,
                   marginRect.right, marginRect.bottom);
     WriteText("Margins", text);
-    std::snprintf(text, sizeof text, "%d", orientation);
-    WriteText("Orientation", text);
+    WritePrivateProfileInt(kSection, "Orientation", orientation, kPrefsIniFile);
     if (pPrintInfo) pPrintInfo->WriteIni();
 }
 

@@ -4,6 +4,7 @@
 #include "cedit/globals.h"
 #include "cedit/printinfo.h"
 #include "core/chartsetup.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
 
@@ -22,12 +23,6 @@ enum { kTemplateNameId = 3958 };
 // Only when nothing else can be had: a printer information that names no printer.
 CPrintInfo gNoPrinter;
 
-void CopyCut(char* out, size_t size, const char* in)
-{
-    size_t n = strnlen(in, size - 1);
-    std::memcpy(out, in, n);
-    out[n] = 0;
-}
 
 // a + b + c into out; false (out empty) when the whole does not fit.
 bool JoinPath(char* out, size_t size, const char* a, const char* b, const char* c)
@@ -44,13 +39,6 @@ bool JoinPath(char* out, size_t size, const char* a, const char* b, const char* 
 char* NewPath()
 {
     return static_cast<char*>(BCAllocMem(CSettings::kPathSize));
-}
-
-void WriteNumber(const char* section, const char* key, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(section, key, text, kPrefsIniFile);
 }
 
 const char* ColorKey(int kind)
@@ -124,8 +112,8 @@ void CSettings::LoadAll()
 
     // The folder of the profile stands for the system folder.
     char fallback[kPathSize];
-    CopyCut(fallback, sizeof fallback, GetConfigDir());
-    if (pWindowsDir) CopyCut(pWindowsDir, kPathSize, fallback);
+    lstrcpyn(fallback, GetConfigDir(), sizeof fallback);
+    if (pWindowsDir) lstrcpyn(pWindowsDir, fallback, kPathSize);
     if (pProgramDir)
         GetPrivateProfileString(kDirSection, "Program", fallback, pProgramDir, kPathSize,
                                 kPrefsIniFile);
@@ -212,7 +200,7 @@ void CSettings::SetDefaultChartSetup(const CChartSetup& setup)
 
 void CSettings::SetTemplatePath(const char* path)
 {
-    if (pTemplatePath) CopyCut(pTemplatePath, kPathSize, path ? path : "");
+    if (pTemplatePath) lstrcpyn(pTemplatePath, path ? path : "", kPathSize);
 }
 
 void CSettings::SetTemplatePos(SHORT x, SHORT y)
@@ -224,9 +212,9 @@ void CSettings::SetTemplatePos(SHORT x, SHORT y)
 
 void CSettings::WriteTemplatePos()
 {
-    WriteNumber(kPosSection, "Template PosX", templateX);
-    WriteNumber(kPosSection, "Template PosY", templateY);
-    WriteNumber(kPosSection, "Template Is Visible", fTemplateVisible);
+    WritePrivateProfileInt(kPosSection, "Template PosX", templateX, kPrefsIniFile);
+    WritePrivateProfileInt(kPosSection, "Template PosY", templateY, kPrefsIniFile);
+    WritePrivateProfileInt(kPosSection, "Template Is Visible", fTemplateVisible, kPrefsIniFile);
 }
 
 sfixed CSettings::GetGridStep() const
@@ -245,7 +233,10 @@ void CSettings::ReadSnapShot(const char* key, char* buffer, int size)
     GetPrivateProfileString(kSnapSection, key, "", buffer, size, kPrefsIniFile);
 }
 
-void CSettings::SetTextFrameWidth(int n) { WriteNumber(kSnapSection, kFrameWidthKey, n); }
+void CSettings::SetTextFrameWidth(int n)
+{
+    WritePrivateProfileInt(kSnapSection, kFrameWidthKey, n, kPrefsIniFile);
+}
 
 int CSettings::GetTextFrameWidth()
 {
