@@ -5,6 +5,7 @@
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/resstr.h"
 #include "platform/kernel/system.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -192,9 +193,9 @@ int CAppState::Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
     char caption[91];
     char text[256];
     WORD id = pRecord->messageId;
-    if (id == 3498 || id == 3499) {
+    if (id == msgLOW_MEMORY || id == msgNO_MEMORY) {
         lstrcpyn(caption, kLowMemoryCaption, sizeof caption);
-        lstrcpyn(text, id == 3498 ? kLowMemoryText : kNoMemoryText, sizeof text);
+        lstrcpyn(text, id == msgLOW_MEMORY ? kLowMemoryText : kNoMemoryText, sizeof text);
     } else {
         if (pRecord->captionText) {
             lstrcpyn(caption, pRecord->captionText, sizeof caption);
@@ -202,7 +203,7 @@ int CAppState::Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
             LoadString(pRecord->captionId, caption, sizeof caption);
         } else {
             char name[91];
-            LoadString(id >= 3000 ? 8000 : 8001, name, sizeof name);
+            LoadString(id >= 3000 ? strERROR_CAPTION : strWARNING_CAPTION, name, sizeof name);
             CMsgArg a[2];
             a[0].kind = CMsgArg::maTEXT;
             a[0].pText = name;
@@ -250,7 +251,7 @@ int CAppState::FatalError(WORD messageId)
     const int line = __LINE__;
     if (sPresenter) {
         char caption[91], text[256];
-        LoadString(8002, caption, sizeof caption);
+        LoadString(strPROGRAM_CAPTION, caption, sizeof caption);
         CMsgArg a[3];
         a[0].kind = a[1].kind = CMsgArg::maTEXT;
         a[0].pText = "0";

@@ -9,6 +9,7 @@
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -383,7 +384,7 @@ const char* CPrintInfo::GetPaperName() const
     TDevNamesView v;
     const DEVMODE* dm = GetDevMode(hDevMode);
     if (!dm || !GetNames(hDevNames, &v)) {
-        LoadString(8146, gPaperName, sizeof gPaperName);
+        LoadString(strLETTER_PAPER, gPaperName, sizeof gPaperName);
         return gPaperName;
     }
     WORD* codes;
@@ -406,7 +407,7 @@ const char* CPrintInfo::GetDeviceName() const
 {
     TDevNamesView v;
     if (GetNames(hDevNames, &v)) lstrcpyn(gDeviceName, v.pDevice, sizeof gDeviceName);
-    else LoadString(2531, gDeviceName, sizeof gDeviceName);
+    else LoadString(strNO_DEFAULT_PRINTER, gDeviceName, sizeof gDeviceName);
     return gDeviceName;
 }
 
@@ -414,12 +415,12 @@ const char* CPrintInfo::GetDisplayName() const
 {
     TDevNamesView v;
     if (!GetNames(hDevNames, &v)) {
-        LoadString(2531, gDisplayName, sizeof gDisplayName);
+        LoadString(strNO_DEFAULT_PRINTER, gDisplayName, sizeof gDisplayName);
         return gDisplayName;
     }
     char on[16], open[8];
-    LoadString(8142, on, sizeof on);
-    LoadString(8143, open, sizeof open);
+    LoadString(strPRINTER_ON, on, sizeof on);
+    LoadString(strDEFAULT_PRINTER_OPEN, open, sizeof open);
     if (v.wDefault)
         std::snprintf(gDisplayName, sizeof gDisplayName, "%s%s %s %s)", open, v.pDevice, on, v.pOutput);
     else
@@ -521,8 +522,8 @@ void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError) const
     char device[kPrintNameSize];
     lstrcpyn(device, GetDeviceName(), sizeof device);
     MessageRecord r;
-    r.captionId = 8001;
-    r.messageId = dlgError == kDefDifferent ? 3526 : 3525;
+    r.captionId = strWARNING_CAPTION;
+    r.messageId = dlgError == kDefDifferent ? msgDEFAULT_PRINTER_CHANGED : msgPRINTER_RESET;
     r.kind = mbOK;
     r.SetTextArg(0, device);
     r.SetTextArg(1, gSession.GetDefaultPInfo().GetDisplayName());

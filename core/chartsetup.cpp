@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,6 @@ namespace {
 
 const char kSection[] = "ChartSetup";
 enum { kIniTextSize = 40, kOldSkip = 18, kTagPrinter = 32, kTagPrinterNames = 30 };
-enum { kMessageInvalid = 3704, kMessageNoMemory = 3499 };
 
 // The text as a string: at most kTextSize - 1 characters and zeros behind.
 void CopyText(char* out, const char* in)
@@ -152,7 +152,7 @@ BOOL CChartSetup::Read(CBinaryFile& file)
     if (!version) return 0;
     CPrintInfo* pInfo = new CPrintInfo;
     if (!pInfo) {
-        gApp.Message(kMessageNoMemory, mbOK);
+        gApp.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     BYTE record[kRecordSize];
@@ -168,7 +168,7 @@ BOOL CChartSetup::Read(CBinaryFile& file)
     ok = ok && file.Read(record, fOld ? kOldRecordSize : kRecordSize);
     CChartSetup r;
     if (ok && !r.FromRecord(record, fOld)) {
-        file.Report(kMessageInvalid);
+        file.Report(msgINVALID_FILE);
         ok = 0;
     }
     if (ok) {

@@ -8,12 +8,12 @@
 #include "core/fonttable.h"
 #include "core/lebytes.h"
 #include "core/textport.h"
+#include "resources/strids.h"
 
 namespace {
 
 enum : BYTE { kTextVersion = 3 };
 enum : WORD { kHeaderV1 = 29, kHeader = 37 };
-enum : WORD { msgINVALID_FILE = 3704, msgNO_MEMORY = 3499 };
 
 // Rewrites every font index of a well-formed buffer through map; 0 when map refuses one.
 template <class F> BOOL MapFonts(BYTE* buf, WORD used, F map)

@@ -3,6 +3,7 @@
 #include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/lebytes.h"
+#include "resources/strids.h"
 
 CFontTable* gpFileFontTable = nullptr;
 
@@ -64,7 +65,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
     for (WORD i = 0; i < n; i++) {
         CStoredFont* pFont = new CStoredFont;
         if (!pFont) {
-            gApp.Message(3499, mbOK);
+            gApp.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
         if (!pFont->Load(file)) {
@@ -72,7 +73,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
             return 0;
         }
         if (!Add(pFont)) {
-            gApp.Message(3499, mbOK);
+            gApp.Message(msgNO_MEMORY, mbOK);
             delete pFont;
             return 0;
         }

@@ -7,6 +7,7 @@
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,6 @@ const char kPosSection[] = "Template Position";
 const char kSnapSection[] = "SnapShotSymbols";
 const char kColorSection[] = "ColorCache";
 const char kFrameWidthKey[] = "TextFameWidth";
-enum { kTemplateNameId = 3958 };
 
 // Only when nothing else can be had: a printer information that names no printer.
 CPrintInfo gNoPrinter;
@@ -119,7 +119,7 @@ void CSettings::LoadAll()
                                 kPrefsIniFile);
 
     char name[16];
-    LoadString(kTemplateNameId, name, sizeof name);
+    LoadString(strTEMPLATE_NAME, name, sizeof name);
     char dir[kPathSize];
     if (!JoinPath(dir, sizeof dir, gProgramDrive, gProgramDir, name)
         || !JoinPath(fallback, sizeof fallback, dir, ".TDT", ""))

@@ -3,6 +3,7 @@
 
 #include "cedit/appstate.h"
 #include "core/settings.h"
+#include "resources/strids.h"
 
 #include <cstring>
 
@@ -127,7 +128,7 @@ BOOL CSharedFile::BumpCounter()
     BYTE b[2];
     PutWord(b, next);
     if (!WriteRaw(kCounterAt, b, 2, 0)) {
-        Fail(3707, DosLastError());
+        Fail(msgWRITE_ERROR, DosLastError());
         return 0;
     }
     SetCounter(next);
@@ -159,7 +160,7 @@ BOOL CSharedFile::TruncateHere()
     if (!IsOpen() || lastError || !Flush()) return 0;
     LONG here = CBinaryFile::Tell();
     if (here < kHeaderSize || DosTruncate(hFile, here) != 0) {
-        Fail(3707, DosLastError());
+        Fail(msgWRITE_ERROR, DosLastError());
         return 0;
     }
     return 1;
@@ -368,7 +369,7 @@ BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
         long w = DosWrite(dest.hFile, p, n);
         if (w > 0) touched = 1;
         if (w != long(n)) {
-            dest.Fail(3707, DosLastError());
+            dest.Fail(msgWRITE_ERROR, DosLastError());
             ok = 0;
             break;
         }
@@ -379,7 +380,7 @@ BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
     // Old bytes behind the new body go; the counter goes even (written to disk with it).
     if (DosTruncate(dest.hFile, kHeaderSize + length) != 0) {
         touched = 1;
-        dest.Fail(3707, DosLastError());
+        dest.Fail(msgWRITE_ERROR, DosLastError());
         return 0;
     }
     touched = 1;

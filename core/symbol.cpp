@@ -5,6 +5,7 @@
 #include "core/binfile.h"
 #include "core/parampoly.h"
 #include "core/tassert.h"
+#include "resources/strids.h"
 
 #include <cstring>
 
@@ -48,13 +49,13 @@ BOOL ReplaceBlock(BYTE*& block, const BYTE* data, uint16_t size)
 // A record refused by its contents: the file is damaged.
 BOOL Invalid(CBinaryFile& file)
 {
-    file.Report(3704);
+    file.Report(msgINVALID_FILE);
     return 0;
 }
 
 BOOL NoMemory()
 {
-    gApp.Message(3499, mbOK, 0);
+    gApp.Message(msgNO_MEMORY, mbOK, 0);
     return 0;
 }
 
@@ -231,7 +232,7 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
         BYTE tag;
         if (!file.Read(&tag, 1)) return 0;
         if (tag != tagPOLY && tag != tagPARAMPOLY) {
-            gApp.Message(3300, mbOK, 0);
+            gApp.Message(msgUNDEFINED_SHAPE, mbOK, 0);
             return 0;
         }
         uint16_t size;

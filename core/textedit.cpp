@@ -7,10 +7,10 @@
 #include "core/tassert.h"
 #include "core/textport.h"
 #include "core/textstream.h"
+#include "resources/strids.h"
 
 namespace {
 
-enum : WORD { msgNO_MEMORY = 3499 };
 
 // Bytes one inserted cell can add at most: the character, a font and a colour token, and the
 // position and rectangle of a new line.

@@ -5,11 +5,11 @@
 #include "cedit/appstate.h"
 #include "core/fonttable.h"
 #include "core/textport.h"
+#include "resources/strids.h"
 
 
 namespace {
 
-enum : WORD { msgNO_MEMORY = 3499 };
 
 CRect16 RectOf(const CVirtRect& r)
 {
