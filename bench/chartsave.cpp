@@ -1,7 +1,7 @@
 // Saving and reopening a chart of 10000 objects, beside writing the same number of bytes with one
 // write and one flush to disk: the ratio of the times is the cost of the safe save (temporary
 // file, body copy, counter bumps) and of the object records.
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "cedit/printinfo.h"
 #include "core/cchart.h"
 #include "core/settings.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cedit/fontmgr.h"
-#include "cedit/fontmgrfake.h"
+#include "tests/cedit/fontfake.h"
 #include "cedit/scrdev.h"
 #include "core/textstream.h"
 #include "platform/gdi/gdi.h"

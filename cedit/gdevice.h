@@ -2,9 +2,9 @@
 // in the anisotropic mapping, turns pen and fill records into pens and brushes, holds the
 // created objects and converts between chart units and pixels.
 #pragma once
-#include "cedit/devtables.h"
+#include "core/devtables.h"
 #include "cedit/gdiholder.h"
-#include "cedit/polyset.h"
+#include "core/polyset.h"
 #include "core/attr.h"
 #include "core/sfixed.h"
 #include "core/vector.h"

@@ -1,7 +1,7 @@
 #include "cedit/printinfo.h"
 
 #include "cedit/appstate.h"
-#include "cedit/prefs.h"
+#include "core/prefs.h"
 #include "cedit/prnport.h"
 #include "core/binfile.h"
 #include "core/settings.h"

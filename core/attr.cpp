@@ -1,12 +1,12 @@
 #include "core/attr.h"
 
-#include <cstdio>
-
+#include "core/prefs.h"
 #include "platform/kernel/profile.h"
+
+#include <cstdio>
 
 namespace {
 
-const char kIniFile[] = "OSTREL.INI";
 const char kSymbolTray[] = "SymbolTray";
 const char kLineTray[] = "LineTray";
 const char kTextTray[] = "TextTray";
@@ -15,7 +15,7 @@ enum { kLastEndCap = 38, kLastHatch = 6, kLastLineStyle = 3, kLastLineWidth = 3 
 
 int ReadInt(const char* section, const char* key, int def)
 {
-    return GetPrivateProfileInt(section, key, def, kIniFile);
+    return GetPrivateProfileInt(section, key, def, kPrefsIniFile);
 }
 
 // Values that index a table are checked; a wrong one falls back to the default.
@@ -188,28 +188,28 @@ void CAttrBlock::Merge(const CAttrBlock& other)
 
 void CAttrBlock::SaveIni() const
 {
-    WritePrivateProfileInt(kSymbolTray, "FillColor", shapePen.fillColor, kIniFile);
-    WritePrivateProfileInt(kSymbolTray, "PenColor", shapePen.penColor, kIniFile);
-    WritePrivateProfileInt(kSymbolTray, "Pattern", shapePen.pattern, kIniFile);
-    WritePrivateProfileInt(kSymbolTray, "PenThickness", shapePen.thickness, kIniFile);
+    WritePrivateProfileInt(kSymbolTray, "FillColor", shapePen.fillColor, kPrefsIniFile);
+    WritePrivateProfileInt(kSymbolTray, "PenColor", shapePen.penColor, kPrefsIniFile);
+    WritePrivateProfileInt(kSymbolTray, "Pattern", shapePen.pattern, kPrefsIniFile);
+    WritePrivateProfileInt(kSymbolTray, "PenThickness", shapePen.thickness, kPrefsIniFile);
 
-    WritePrivateProfileInt(kLineTray, "ECapStart", startCap, kIniFile);
-    WritePrivateProfileInt(kLineTray, "ECapEnd", endCap, kIniFile);
-    WritePrivateProfileInt(kLineTray, "PathType", pathType, kIniFile);
-    WritePrivateProfileInt(kLineTray, "PenColor", linePen.penColor, kIniFile);
-    WritePrivateProfileInt(kLineTray, "Style", linePen.lineStyle, kIniFile);
-    WritePrivateProfileInt(kLineTray, "thick", linePen.thickness, kIniFile);
+    WritePrivateProfileInt(kLineTray, "ECapStart", startCap, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "ECapEnd", endCap, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "PathType", pathType, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "PenColor", linePen.penColor, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "Style", linePen.lineStyle, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "thick", linePen.thickness, kPrefsIniFile);
 
     const CStoredFont& f = textAttr.font;
-    WritePrivateProfileString(kTextTray, "style", f.GetStyleCode(), kIniFile);
-    WritePrivateProfileInt(kTextTray, "pencolor", textAttr.textColor, kIniFile);
-    WritePrivateProfileInt(kTextTray, "backcolor", textAttr.backColor, kIniFile);
-    WritePrivateProfileInt(kTextTray, "justify", textAttr.justification, kIniFile);
-    WritePrivateProfileInt(kTextTray, "pts", f.height / 10, kIniFile);
-    WritePrivateProfileString(kTextTray, "FontName", f.GetFaceName(), kIniFile);   // null removes
-    WritePrivateProfileInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily(), kIniFile);
-    WritePrivateProfileInt(kTextTray, "FontWidth", f.width, kIniFile);
-    WritePrivateProfileInt(kTextTray, "LineSpacing", f.lineSpacing, kIniFile);
+    WritePrivateProfileString(kTextTray, "style", f.GetStyleCode(), kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "pencolor", textAttr.textColor, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "backcolor", textAttr.backColor, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "justify", textAttr.justification, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "pts", f.height / 10, kPrefsIniFile);
+    WritePrivateProfileString(kTextTray, "FontName", f.GetFaceName(), kPrefsIniFile);   // null removes
+    WritePrivateProfileInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily(), kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "FontWidth", f.width, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "LineSpacing", f.lineSpacing, kPrefsIniFile);
 }
 
 void CAttrBlock::LoadIni()
@@ -229,7 +229,7 @@ void CAttrBlock::LoadIni()
 
     CStoredFont& f = textAttr.font;
     char buf[80];
-    GetPrivateProfileString(kTextTray, "style", "biuss", buf, 6, kIniFile);
+    GetPrivateProfileString(kTextTray, "style", "biuss", buf, 6, kPrefsIniFile);
     f.SetStyleCode(buf);
     textAttr.textColor = BYTE(ReadInt(kTextTray, "pencolor", 0));
     textAttr.backColor = BYTE(ReadInt(kTextTray, "backcolor", 253));
@@ -242,7 +242,7 @@ void CAttrBlock::LoadIni()
     int pitch = ReadInt(kTextTray, "FontPitchAndFamily", 34);
     if (pitch < 0)
         pitch = 34;
-    GetPrivateProfileString(kTextTray, "FontName", "Arial", buf, sizeof buf, kIniFile);
+    GetPrivateProfileString(kTextTray, "FontName", "Arial", buf, sizeof buf, kPrefsIniFile);
     f.SetFace(buf[0] ? buf : "Arial", BYTE(pitch));
     int fontWidth = ReadInt(kTextTray, "FontWidth", 0);
     f.width = SHORT(fontWidth < 0 || fontWidth > 32767 ? 0 : fontWidth);

@@ -1,6 +1,6 @@
 #include "core/binfile.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "resources/strids.h"
 
 #include <cstdio>
@@ -39,7 +39,7 @@ CBinaryFile::~CBinaryFile()
 
 void CBinaryFile::Report(WORD messageId) const
 {
-    if (!fQuiet) gApp.Message(messageId, mbOK, 0);
+    if (!fQuiet) gMessages.Message(messageId, mbOK, 0);
 }
 
 void CBinaryFile::Fail(WORD messageId, int error)

@@ -1,6 +1,6 @@
 // The chart document's files: opening a chart and reading its body, writing it, the safe save
 // through a temporary file, Save As, and the clip files of Copy to File and Paste from File.
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/cchart.h"
 #include "core/cobject.h"
 #include "platform/kernel/resstr.h"
@@ -17,7 +17,7 @@ const CSharedFile::TMagic kChart = CSharedFile::kChartMagic;
 // A check of the file's kind: shown unless the file is quiet, like the file's own checks.
 void Complain(CSharedFile& file, WORD messageId)
 {
-    if (!file.fQuiet) gApp.Message(messageId, mbOK);
+    if (!file.fQuiet) gMessages.Message(messageId, mbOK);
 }
 
 int AskTwo(WORD messageId, const char* first, const char* second, WORD kind)
@@ -27,7 +27,7 @@ int AskTwo(WORD messageId, const char* first, const char* second, WORD kind)
     rec.kind = kind;
     rec.SetTextArg(0, first);
     rec.SetTextArg(1, second);
-    return gApp.ShowMessage(&rec);
+    return gMessages.ShowMessage(&rec);
 }
 
 // The version byte of a body: 0 is no body at all, anything but the one version is refused.
@@ -90,22 +90,22 @@ BOOL CChart::ShowInUse(CSharedFile& file, const char* name)
 BOOL CChart::Open(const char* name)
 {
     if (!pFile || !name) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     SHORT state = pFile->Open(name, kChart);
     BOOL fRead = 0;
     switch (state) {
     case CSharedFile::shHELD: fRead = 1; break;
-    case CSharedFile::shREADONLY: fRead = gApp.MessageArg(msgREAD_ONLY, name, mbYESNO) == idYES; break;
+    case CSharedFile::shREADONLY: fRead = gMessages.MessageArg(msgREAD_ONLY, name, mbYESNO) == idYES; break;
     case CSharedFile::shINUSE: fRead = ShowInUse(*pFile, name); break;
-    case CSharedFile::shNOWRITE: gApp.Message(msgWRITE_ERROR, mbOK); break;
+    case CSharedFile::shNOWRITE: gMessages.Message(msgWRITE_ERROR, mbOK); break;
     case CSharedFile::shNOREAD:
-    case CSharedFile::shINVALID: gApp.Message(msgINVALID_FILE, mbOK); break;
-    case CSharedFile::shNOTFOUND: gApp.MessageArg(msgNOT_FOUND, name, mbOK); break;
-    case CSharedFile::shNOOPEN: gApp.MessageArg(msgACCESS_DENIED, name, mbOK); break;
-    case CSharedFile::shOPENHERE: gApp.Message(msgOPEN_ELSEWHERE, mbOK); break;
-    default: gApp.Message(msgDISK_FAILED, mbOK); break;
+    case CSharedFile::shINVALID: gMessages.Message(msgINVALID_FILE, mbOK); break;
+    case CSharedFile::shNOTFOUND: gMessages.MessageArg(msgNOT_FOUND, name, mbOK); break;
+    case CSharedFile::shNOOPEN: gMessages.MessageArg(msgACCESS_DENIED, name, mbOK); break;
+    case CSharedFile::shOPENHERE: gMessages.Message(msgOPEN_ELSEWHERE, mbOK); break;
+    default: gMessages.Message(msgDISK_FAILED, mbOK); break;
     }
     if (!fRead) {
         pFile->Close();
@@ -113,7 +113,7 @@ BOOL CChart::Open(const char* name)
     }
     BOOL ok = Read(*pFile);
     if (ok && state == CSharedFile::shHELD && !pFile->TakeHold()) {
-        gApp.Message(msgWRITE_ERROR, mbOK);
+        gMessages.Message(msgWRITE_ERROR, mbOK);
         ok = 0;
     }
     // Only a held file on a fixed drive stays open, keeping other users from writing it.
@@ -185,7 +185,7 @@ BOOL CChart::Write(CSharedFile& file)
 BOOL CChart::Save()
 {
     Commit();
-    if (IsEmpty()) return gApp.Message(msgEMPTY_CHART, mbOKCANCEL) == idOK;
+    if (IsEmpty()) return gMessages.Message(msgEMPTY_CHART, mbOKCANCEL) == idOK;
     if (!pFile) return 0;
     BOOL16 fRemovable = pFile->fRemovable;
     // The name is kept apart: opening the file again replaces the file object's copy.
@@ -198,12 +198,12 @@ BOOL CChart::Save()
         return result;
     };
     if (!tempName) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return done(0);
     }
     if (fRemovable && DosAccess(name, 6) != 0) {
         const char drive[2] = {name[0], 0};
-        gApp.MessageArg(msgDISK_GONE, drive, mbOK);
+        gMessages.MessageArg(msgDISK_GONE, drive, mbOK);
         return done(0);
     }
 
@@ -211,13 +211,13 @@ BOOL CChart::Save()
     if (!pTemp || !TempNameBeside(*pTemp, name, tempName, size) ||
         pTemp->CreateReserved(tempName, kChart) != CSharedFile::shCREATED) {
         delete pTemp;
-        gApp.Message(msgNO_TEMP_FILE, mbOK);
+        gMessages.Message(msgNO_TEMP_FILE, mbOK);
         return done(0);
     }
     pTemp->fRemovable = fRemovable;
     if (!WriteBody(*pTemp)) {
         Discard(pTemp, tempName);
-        gApp.Message(msgNO_TEMP_FILE, mbOK);
+        gMessages.Message(msgNO_TEMP_FILE, mbOK);
         return done(0);
     }
 
@@ -229,7 +229,7 @@ BOOL CChart::Save()
     if (!pFile->IsWriteHeld() || !pFile->TakeHold()) {
         if (!pFile->IsWriteHeld()) pFile->Close();
         Discard(pTemp, tempName);
-        gApp.MessageArg(msgACCESS_DENIED, name, mbOK);
+        gMessages.MessageArg(msgACCESS_DENIED, name, mbOK);
         return done(0);
     }
 
@@ -243,7 +243,7 @@ BOOL CChart::Save()
     if (!fTouched) {
         // The chart's file is as it was; the save is given up.
         Discard(pTemp, tempName);
-        gApp.Message(msgDISK_FAILED, mbOK);
+        gMessages.Message(msgDISK_FAILED, mbOK);
         return done(0);
     }
 
@@ -278,7 +278,7 @@ CPhysContainer* CChart::ReadClip(CSharedFile& file)
     if (!ReadBodyVersion(file, kClipVersion) || !file.ReadTag(kTagObjects, scratch)) return nullptr;
     CPhysContainer* pClip = new CPhysContainer;
     if (!pClip) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return nullptr;
     }
     if (!pClip->Read(file)) {

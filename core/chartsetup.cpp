@@ -1,8 +1,8 @@
 #include "core/chartsetup.h"
 #include "core/lebytes.h"
 
-#include "cedit/appstate.h"
-#include "cedit/prefs.h"
+#include "core/message.h"
+#include "core/prefs.h"
 #include "cedit/printinfo.h"
 #include "core/binfile.h"
 #include "core/settings.h"
@@ -152,7 +152,7 @@ BOOL CChartSetup::Read(CBinaryFile& file)
     if (!version) return 0;
     CPrintInfo* pInfo = new CPrintInfo;
     if (!pInfo) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     BYTE record[kRecordSize];

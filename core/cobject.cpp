@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 #include "core/handle.h"
 #include "core/objlist.h"
@@ -324,7 +324,7 @@ BOOL CObject::AddHandles(CPtrVector<CHandle>& handles)
         CHandle* h = new CHandle(this, corners[i], i);
         if (!h || !handles.Add(h)) {
             delete h;
-            gApp.Message(msgNO_MEMORY, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
     }
@@ -476,7 +476,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
     if (GetWord(flag)) {
         CLink* link = new CLink;
         if (!link) {
-            gApp.Message(msgNO_MEMORY, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
         if (!link->Read(file)) {

@@ -3,7 +3,7 @@
 // all laid out already in chart units relative to the text origin. A text is never edited in
 // place: the text stream parses it and writes a new one.
 #pragma once
-#include "cedit/devtables.h"   // DEFAULT_FILL_COLOR: line rectangles are erased white
+#include "core/devtables.h"   // DEFAULT_FILL_COLOR: line rectangles are erased white
 #include "core/attr.h"
 #include "core/virtual.h"
 #include "platform/kernel/memory.h"

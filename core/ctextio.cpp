@@ -2,7 +2,7 @@
 // in version 1) and the token buffer, whose font indexes refer to the file's font table.
 #include <cstring>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 #include "core/ctext.h"
 #include "core/fonttable.h"
@@ -40,12 +40,12 @@ BOOL CText::Load(CBinaryFile& file)
     // h[i] holds the byte at offset i + 1 of the record.
     WORD n = GetWord(h + 15);
     if (n < TT_EOS_SIZE || n > TEXT_LIMIT) {
-        gApp.Message(msgINVALID_FILE);
+        gMessages.Message(msgINVALID_FILE);
         return 0;
     }
     BYTE* buf = static_cast<BYTE*>(BCAllocMem(n));
     if (!buf) {
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         return 0;
     }
     if (!file.Read(buf, n)) {
@@ -55,7 +55,7 @@ BOOL CText::Load(CBinaryFile& file)
 
     if (!TextIsWellFormed(buf, n)) {
         BCFreeMem(buf);
-        gApp.Message(msgINVALID_FILE);
+        gMessages.Message(msgINVALID_FILE);
         return 0;
     }
 

@@ -1,6 +1,6 @@
 #include "core/fonttable.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 #include "core/lebytes.h"
 #include "resources/strids.h"
@@ -65,7 +65,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
     for (WORD i = 0; i < n; i++) {
         CStoredFont* pFont = new CStoredFont;
         if (!pFont) {
-            gApp.Message(msgNO_MEMORY, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
         if (!pFont->Load(file)) {
@@ -73,7 +73,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
             return 0;
         }
         if (!Add(pFont)) {
-            gApp.Message(msgNO_MEMORY, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             delete pFont;
             return 0;
         }

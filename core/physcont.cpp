@@ -1,7 +1,7 @@
 #include "core/physcont.h"
 #include "core/lebytes.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 #include "core/cobject.h"
 #include "core/fonttable.h"
@@ -91,7 +91,7 @@ BOOL CPhysContainer::Write(CBinaryFile& file)
     Commit();
     CFileFontScope fonts;
     if (!fonts.pTable) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
 
@@ -157,14 +157,14 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
 
     CObject** table = static_cast<CObject**>(BCAllocMem(uint32_t(qty + 1) * sizeof(CObject*)));
     if (!table) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     BOOL ok;
     {
         CFileFontScope fonts;
         if (!fonts.pTable) {
-            gApp.Message(msgNO_MEMORY, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             BCFreeMem(table);
             return 0;
         }
@@ -184,7 +184,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
             if (!obj) {
                 // A byte that names no kind is damage, not a shortage of memory.
                 if (FindObjectKind(TypeOfSignature(signature)))
-                    gApp.Message(msgNO_MEMORY, mbOK);
+                    gMessages.Message(msgNO_MEMORY, mbOK);
                 else
                     file.Report(msgINVALID_FILE);
                 ok = 0;

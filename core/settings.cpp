@@ -1,12 +1,13 @@
 #include "core/settings.h"
 
-#include "cedit/appstate.h"
-#include "cedit/globals.h"
+#include "core/message.h"
+#include "core/sessionstamp.h"
 #include "cedit/printinfo.h"
 #include "core/chartsetup.h"
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
+#include "platform/kernel/system.h"
 #include "resources/strids.h"
 
 #include <cstdio>
@@ -102,7 +103,7 @@ BOOL CSettings::IsDefaultPInfo(const CPrintInfo* p) const
 void CSettings::LoadAll()
 {
     if (!pChartSetup) pChartSetup = new CChartSetup;
-    gApp.SetPreferences(&prefs);
+    gSessionStamp.SetPreferences(&prefs);
     prefs.Read();
     if (pChartSetup) pChartSetup->LoadIni();
     printConfig.Read();

@@ -7,7 +7,7 @@
 // Everything that asks the system (the configuration folder, the default printer) waits for
 // LoadAll or for the first call of GetDefaultPInfo.
 #pragma once
-#include "cedit/prefs.h"
+#include "core/prefs.h"
 #include "core/attr.h"
 #include "core/sfixed.h"
 #include "core/vector.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 #include "core/trayport.h"
 #include "core/tassert.h"
@@ -193,7 +193,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     }
     char* face = static_cast<char*>(BCAllocMem(len));
     if (!face) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     if (!file.Read(face, len)) {
@@ -212,7 +212,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     ReleaseFace();
     AdoptFace(face);
     if (!pFace) {
-        gApp.Message(msgNO_MEMORY, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
 

@@ -1,7 +1,8 @@
 #include "core/sharedfile.h"
 #include "core/lebytes.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
+#include "core/sessionstamp.h"
 #include "core/settings.h"
 #include "resources/strids.h"
 
@@ -59,7 +60,7 @@ WORD CSharedFile::NextCounter(WORD value) { return value >= kCounterWrap ? 1 : W
 
 void CSharedFile::FillHolder()
 {
-    PutDword(header + kStampAt, DWORD(gApp.GetSessionStamp()));
+    PutDword(header + kStampAt, DWORD(gSessionStamp.Get()));
     UserNameField(header + kNameAt);
 }
 
@@ -242,7 +243,7 @@ SHORT CSharedFile::OpenExisting(const char* name, TMagic magic)
     if (DosAccess(name, 2) != 0) return state = shREADONLY;
     BYTE mine[kNameSize];
     UserNameField(mine);
-    if (GetStamp() == gApp.GetSessionStamp() && std::memcmp(mine, header + kNameAt, kNameSize) == 0)
+    if (GetStamp() == gSessionStamp.Get() && std::memcmp(mine, header + kNameAt, kNameSize) == 0)
         return state = shOPENHERE;
     return state = shINUSE;
 }

@@ -1,7 +1,7 @@
 #include "core/symbol.h"
 
-#include "cedit/appstate.h"
-#include "cedit/globals.h"
+#include "core/message.h"
+#include "core/switches.h"
 #include "core/binfile.h"
 #include "core/parampoly.h"
 #include "core/tassert.h"
@@ -55,7 +55,7 @@ BOOL Invalid(CBinaryFile& file)
 
 BOOL NoMemory()
 {
-    gApp.Message(msgNO_MEMORY, mbOK, 0);
+    gMessages.Message(msgNO_MEMORY, mbOK, 0);
     return 0;
 }
 
@@ -232,7 +232,7 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
         BYTE tag;
         if (!file.Read(&tag, 1)) return 0;
         if (tag != tagPOLY && tag != tagPARAMPOLY) {
-            gApp.Message(msgUNDEFINED_SHAPE, mbOK, 0);
+            gMessages.Message(msgUNDEFINED_SHAPE, mbOK, 0);
             return 0;
         }
         uint16_t size;

@@ -1,7 +1,7 @@
 // Symbol drawing on the current device: the shadow first, then each primitive with the shape's
 // pen and fill and its own line style, and on request the wrap area in grey on the screen.
 #include "cedit/gdevice.h"
-#include "cedit/globals.h"
+#include "core/switches.h"
 #include "core/symbol.h"
 #include "platform/gdi/gdi.h"
 

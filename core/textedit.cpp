@@ -1,7 +1,7 @@
 // Editing a text stream: insertion of characters, strings and cells, deletion, copying the
 // selection, and reading and applying text attributes. An edit after which the text would no
 // longer fit in its 32000 bytes is taken back whole.
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "core/fonttable.h"
 #include "core/tassert.h"
@@ -56,7 +56,7 @@ public:
     {
         if (!pSaved || TextStoredSize(stream) <= TEXT_LIMIT) return 1;
         stream.Restore(*pSaved, caretIndex, font, color);
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         return 0;
     }
 

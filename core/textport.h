@@ -4,7 +4,7 @@
 // default port goes to the font manager gFontMgr and the current device gpDevice; tests install
 // ports of their own. This base class has no fonts, measures nothing and draws nothing.
 #pragma once
-#include "cedit/fontmgrmetrics.h"
+#include "core/charabc.h"
 #include "core/virtual.h"
 #include "platform/kernel/wintypes.h"
 

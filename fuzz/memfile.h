@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 
 inline std::string MemoryFile(const char* name)

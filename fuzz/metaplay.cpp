@@ -1,7 +1,7 @@
 // Plays arbitrary bytes as a picture through the record rewriters: onto an image through the
 // screen device, and recorded into a metafile through the metafile device. The first byte picks
 // the mapping mode and the extents' signs; the rest is the metafile.
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
 #include "cedit/metadev.h"
 #include "cedit/metaplay.h"
 #include "cedit/metarewr.h"

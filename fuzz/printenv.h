@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdlib>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "fuzz/memfile.h"
 #include "platform/print/printers.h"

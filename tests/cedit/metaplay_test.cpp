@@ -1,6 +1,6 @@
 // Pictures drawn on the screen and recorded into the clipboard metafile land at their object's
 // place and size; damaged pictures draw what is valid.
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
 #include "cedit/metadev.h"
 #include "cedit/metaplay.h"
 #include "cedit/metarewr.h"

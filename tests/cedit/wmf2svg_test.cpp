@@ -1,6 +1,6 @@
 // A chart drawing recorded through the metafile device is a metafile another program reads:
 // libwmf's wmf2svg turns it into SVG with the shapes that were drawn.
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
 #include "cedit/metadev.h"
 #include "devfixture.h"
 #include "tests/tmpfolder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/handle.h"
 #include "core/physcont.h"
 #include "core/settings.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/memzone.h"
 #include "tests/core/testkinds.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/fonttable.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/testkinds.h"

@@ -1,6 +1,6 @@
 #include "core/settings.h"
 
-#include "cedit/globals.h"
+#include "platform/kernel/system.h"
 #include "core/chartsetup.h"
 #include "tests/cedit/printfake.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "cedit/appstate.h"
-#include "cedit/globals.h"
+#include "core/message.h"
+#include "core/switches.h"
 #include "core/binfile.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"

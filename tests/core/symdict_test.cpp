@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/binfile.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"

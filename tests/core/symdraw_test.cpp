@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "cedit/globals.h"
+#include "core/switches.h"
 #include "cedit/scrdev.h"
 #include "core/poly.h"
 #include "core/symbol.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "cedit/fontmgr.h"
-#include "cedit/fontmgrfake.h"
+#include "tests/cedit/fontfake.h"
 #include "cedit/scrdev.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/qtbridge.h"

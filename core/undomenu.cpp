@@ -1,6 +1,6 @@
-#include "cedit/undomenu.h"
+#include "core/undomenu.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "platform/kernel/resstr.h"
 #include "resources/strids.h"
 
