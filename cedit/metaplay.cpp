@@ -84,10 +84,11 @@ void RecordMetafilePicture(HDC hdc, SHORT unitsPerInch, sfixed sx, sfixed sy,
 void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
                          const METAFILEPICT& pict, float aspectScale)
 {
-    if (!gpDevice)
+    CGraphicDevice* dev = CurrentDevice();
+    if (!dev)
         return;
     gMetaAspect = aspectScale;
-    HDC hdc = gpDevice->GetWinDC();
+    HDC hdc = dev->GetWinDC();
     if (!hdc)
         return;
     if (IsMetafileDC(hdc)) {
@@ -104,15 +105,15 @@ void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const 
         RestoreDC(hdc, -1);
         return;
     }
-    if (gpDevice->IsOutline()) {
-        gpDevice->DrawDottedRect(origin, bounds);
+    if (dev->IsOutline()) {
+        dev->DrawDottedRect(origin, bounds);
         return;
     }
     gMetaOffsetX = gMetaOffsetY = 0;
     SaveDC(hdc);
     SetMapMode(hdc, MM_LOMETRIC);
     SetMapMode(hdc, MM_ANISOTROPIC);
-    CPoint16 e = gpDevice->WorldToDeviceSize(CVirtPoint(bounds.right, bounds.bottom));
+    CPoint16 e = dev->WorldToDeviceSize(CVirtPoint(bounds.right, bounds.bottom));
     if (e.x < 2)
         e.x = 1;
     if (e.y < 2)
@@ -120,10 +121,10 @@ void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const 
     SetViewportExt(hdc, e.x, e.y);
     CPoint16 org;
     if (gRenderingClipBitmap)
-        org = gpDevice->WorldToDeviceSize(
+        org = dev->WorldToDeviceSize(
             CVirtPoint(origin.x - gClipBitmapBounds.left, origin.y - gClipBitmapBounds.top));
     else
-        org = gpDevice->WorldToDevice(origin);
+        org = dev->WorldToDevice(origin);
     SetViewportOrg(hdc, org.x, org.y);
     switch (pict.mm) {
     case MM_TEXT:

@@ -68,7 +68,7 @@ protected:
         std::vector<TTextRec> out;
         if (!meta)
             return out;
-        gpDevice->ReleaseFont();
+        device.ReleaseFont();
         device.SetDC(nullptr);
         gpDevice = nullptr;
         HMETAFILE hmf = CloseMetaFile(meta);
