@@ -59,7 +59,7 @@ CChart* BigChart()
     s.pagesAcross = s.pagesDown = 1;
     s.printableRect = CRect16(25, 25, 824, 1074);
     s.marginRect = CRect16(25, 25, 25, 25);
-    s.pPrintInfo->CopyDefault();
+    s.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
     for (int i = 0; i < kObjects; i++) chart->AddLast(MakeBox(i % 100 * 80, i / 100 * 80, 60, 60, WORD(i)));
     chart->Commit();
     return chart;

@@ -1,11 +1,8 @@
 #include "cedit/printinfo.h"
 
 #include "cedit/appstate.h"
-#include "core/prefs.h"
 #include "cedit/prnport.h"
-#include "core/binfile.h"
-#include "core/settings.h"
-#include "core/vector.h"
+#include "core/prefs.h"
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
@@ -23,6 +20,12 @@ enum : DWORD { kDefDifferent = 4108 };   // PDERR_DEFAULTDIFFERENT
 char gPaperName[kPaperNameSize];
 char gDeviceName[kPrintNameSize];
 char gDisplayName[kPrintNameSize];
+
+// Asked for the names of a default printer that is not one.
+const CPrintInfo kNoPrinter;
+
+// The printer setups of every chart setup and of the settings.
+[[maybe_unused]] const bool kMakerSet = (SetPrinterSetupMaker([]() -> CPrinterSetup* { return new CPrintInfo; }), true);
 
 
 
@@ -94,55 +97,6 @@ int GetPaperLists(const TDevNamesView& v, WORD second, size_t entrySize, WORD** 
     return int(n);
 }
 
-// Reads a little-endian word.
-BOOL ReadWord(CBinaryFile& file, WORD& value)
-{
-    BYTE b[2];
-    if (!file.Read(b, 2)) return 0;
-    value = WORD(b[0] | (b[1] << 8));
-    return 1;
-}
-
-BOOL WriteWord(CBinaryFile& file, WORD value)
-{
-    BYTE b[2] = {BYTE(value & 0xFF), BYTE(value >> 8)};
-    return file.Write(b, 2);
-}
-
-// One name of the chart-file record: a length word and that many bytes, all of them consumed.
-// `fFits` is cleared when the name is not terminated inside its bytes or longer than 79
-// characters. 0 when the file ends first.
-BOOL ReadName(CBinaryFile& file, char* out, BOOL& fFits)
-{
-    out[0] = 0;
-    WORD len;
-    if (!ReadWord(file, len)) return 0;
-    if (len == 0) return 1;
-    if (len <= kPrintNameSize) {
-        char bytes[kPrintNameSize];
-        if (!file.Read(bytes, len)) return 0;
-        if (std::memchr(bytes, 0, len)) std::memcpy(out, bytes, strnlen(bytes, len) + 1);
-        else fFits = 0;
-        return 1;
-    }
-    // Longer than any name can be: passed over.
-    fFits = 0;
-    BYTE scratch[256];
-    while (len) {
-        WORD chunk = len < sizeof scratch ? len : WORD(sizeof scratch);
-        if (!file.Read(scratch, chunk)) return 0;
-        len = WORD(len - chunk);
-    }
-    return 1;
-}
-
-BOOL WriteName(CBinaryFile& file, const char* name)
-{
-    WORD len = WORD(std::strlen(name) + 1);
-    if (!WriteWord(file, len)) return 0;
-    return file.Write(name, len);
-}
-
 // The driver's settings for a checked DEVNAMES; `pChange` (may be null) marks fields to merge.
 HMEMBLOCK DriverDevMode(const TDevNamesView& v, const DEVMODE* pChange)
 {
@@ -208,10 +162,13 @@ CPrintInfo::~CPrintInfo()
     MemBlockFree(hDevNames);
 }
 
-void CPrintInfo::Assign(const CPrintInfo& other)
+CPrinterSetup* CPrintInfo::Clone() const { return new CPrintInfo(*this); }
+
+void CPrintInfo::Assign(const CPrinterSetup& other)
 {
     if (&other == this) return;
-    SetHandles(CopyGlobalHandle(other.hDevMode), CopyGlobalHandle(other.hDevNames));
+    const CPrintInfo* p = AsPrintInfo(&other);
+    SetHandles(p ? CopyGlobalHandle(p->hDevMode) : nullptr, p ? CopyGlobalHandle(p->hDevNames) : nullptr);
 }
 
 void CPrintInfo::SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames)
@@ -222,12 +179,8 @@ void CPrintInfo::SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames)
     hDevNames = devNames;
 }
 
-void CPrintInfo::CopyDefault() { Assign(gSession.GetDefaultPInfo()); }
-
-void CPrintInfo::ResetToDefault()
+void CPrintInfo::TakeSystemDefault()
 {
-    if (!gSession.IsDefaultPInfo(this))
-        AssertFailed("this == &gSession.GetDefaultPInfo()", "cedit/printinfo.cpp", __LINE__);
     // What the Print dialog answers for its default printer: WIN.INI [windows] device= and the
     // driver's current settings.
     char text[kIniDeviceSize];
@@ -282,17 +235,18 @@ BOOL CPrintInfo::SameDevice(const CPrintInfo& other) const
     return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b) && lstrcmpi(a.pDevice, b.pDevice) == 0;
 }
 
-BOOL CPrintInfo::SyncWithDefault()
+BOOL CPrintInfo::SyncWithDefault(const CPrinterSetup& def)
 {
     TDevNamesView v;
     if (!GetNames(hDevNames, &v)) {
-        CopyDefault();
+        CopyDefault(def);
         return 1;
     }
-    if (SameDevice(gSession.GetDefaultPInfo())) return 0;
+    const CPrintInfo* pDefault = AsPrintInfo(&def);
+    if (pDefault && SameDevice(*pDefault)) return 0;
     if (!v.wDefault) return 0;
     // It followed the system's default printer, which has changed.
-    CopyDefault();
+    CopyDefault(def);
     return 1;
 }
 
@@ -428,61 +382,43 @@ const char* CPrintInfo::GetDisplayName() const
     return gDisplayName;
 }
 
-BOOL CPrintInfo::Read(CBinaryFile& file, BOOL fLandscape, SHORT paperSize)
+BOOL CPrintInfo::Read(CBinaryFile& file, BOOL fLandscape, SHORT paperSize, const CPrinterSetup& def)
 {
-    BYTE version = file.ReadVersion(2);
-    if (!version) return 0;
-    WORD trueType = 0, source, fDefault;
-    if (version == 2 && !ReadWord(file, trueType)) return 0;
-    if (!ReadWord(file, source)) return 0;
-    char device[kPrintNameSize], driver[kPrintNameSize], port[kPrintNameSize];
-    BOOL fFits = 1;
-    if (!ReadName(file, device, fFits) || !ReadName(file, driver, fFits)
-        || !ReadName(file, port, fFits))
-        return 0;
-    if (!ReadWord(file, fDefault)) return 0;
-
-    if (fDefault) {
-        CopyDefault();
+    CPrinterRecord r;
+    if (!r.Read(file)) return 0;
+    if (r.fDefault) {
+        CopyDefault(def);
         SetOrientation(fLandscape);
         SetPaperSizeCode(paperSize);
     } else {
         // A printer whose names cannot be held is not installed here.
-        HMEMBLOCK names = fFits ? MakeDevNames(device, driver, port, 0) : nullptr;
+        HMEMBLOCK names = r.fFits ? MakeDevNames(r.device, r.driver, r.port, 0) : nullptr;
         HMEMBLOCK checked = names ? CheckDevNames(names) : nullptr;
         if (!checked) {
             MemBlockFree(names);
-            CopyDefault();
+            CopyDefault(def);
         } else {
-            SetHandles(MakeDevMode(checked, fLandscape, paperSize, SHORT(source)), checked);
+            SetHandles(MakeDevMode(checked, fLandscape, paperSize, SHORT(r.source)), checked);
         }
     }
-    if (trueType == 1)
+    if (r.trueType == 1)
         if (DEVMODE* dm = GetDevMode(hDevMode)) dm->dmTTOption = DMTT_BITMAP;
     return 1;
 }
 
 BOOL CPrintInfo::Write(CBinaryFile& file) const
 {
-    BYTE version = 2;
-    BOOL fVersion = file.Write(&version, 1);
     const DEVMODE* dm = GetDevMode(hDevMode);
-    BOOL ok = WriteWord(file, dm && dm->dmTTOption == DMTT_BITMAP ? 1 : 0);
-    ok = WriteWord(file, WORD(GetDefaultSource()));
+    WORD trueType = dm && dm->dmTTOption == DMTT_BITMAP ? 1 : 0;
+    WORD source = WORD(GetDefaultSource());
     TDevNamesView v;
-    if (fVersion && GetNames(hDevNames, &v)) {
-        ok = WriteName(file, v.pDevice);
-        ok = WriteName(file, v.pDriver);
-        ok = WriteName(file, v.pOutput);
-        ok = WriteWord(file, v.wDefault & DN_DEFAULTPRN);
-    } else {
-        for (int i = 0; i < 3; i++) ok = WriteWord(file, 0);
-        ok = WriteWord(file, 1);
-    }
-    return ok;
+    if (!GetNames(hDevNames, &v))
+        return WritePrinterRecord(file, trueType, source, nullptr, nullptr, nullptr, 1);
+    return WritePrinterRecord(file, trueType, source, v.pDevice, v.pDriver, v.pOutput,
+                              WORD(v.wDefault & DN_DEFAULTPRN));
 }
 
-void CPrintInfo::WriteIni()
+void CPrintInfo::WriteIni(const CPrinterSetup& def)
 {
     TDevNamesView v;
     const DEVMODE* dm = GetDevMode(hDevMode);
@@ -496,10 +432,10 @@ void CPrintInfo::WriteIni()
             return;
         }
     }
-    CopyDefault();
+    CopyDefault(def);
 }
 
-void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize)
+void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize, const CPrinterSetup& def)
 {
     SHORT source = SHORT(GetPrivateProfileInt(kSection, "Default Source", 1, kPrefsIniFile));
     int fDefault = GetPrivateProfileInt(kSection, "Default", 1, kPrefsIniFile);
@@ -514,10 +450,10 @@ void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize)
         }
         MemBlockFree(names);
     }
-    CopyDefault();
+    CopyDefault(def);
 }
 
-void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError) const
+void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError, const CPrinterSetup& def) const
 {
     char device[kPrintNameSize];
     lstrcpyn(device, GetDeviceName(), sizeof device);
@@ -526,26 +462,15 @@ void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError) const
     r.messageId = dlgError == kDefDifferent ? msgDEFAULT_PRINTER_CHANGED : msgPRINTER_RESET;
     r.kind = mbOK;
     r.SetTextArg(0, device);
-    r.SetTextArg(1, gSession.GetDefaultPInfo().GetDisplayName());
+    const CPrintInfo* pDefault = AsPrintInfo(&def);
+    r.SetTextArg(1, (pDefault ? pDefault : &kNoPrinter)->GetDisplayName());
     // A plain box: help on the message number itself while it is up.
     gApp.ShowPlainBox(&r, SHORT(r.messageId), hOwner);
 }
 
-BOOL CPrinterNameRec::Read(CBinaryFile& file)
-{
-    BYTE version;
-    if (!file.Read(&version, 1) || version != 1) return 0;
-    WORD flag;
-    if (!ReadWord(file, flag)) return 0;
-    fDefault = BOOL16(flag);
-    if (flag == 0) {
-        char name[kPrintNameSize];
-        BOOL fFits = 1;
-        for (int i = 0; i < 3; i++)
-            if (!ReadName(file, name, fFits)) return 0;
-    }
-    return 1;
-}
+CPrintInfo* AsPrintInfo(CPrinterSetup* p) { return dynamic_cast<CPrintInfo*>(p); }
+
+const CPrintInfo* AsPrintInfo(const CPrinterSetup* p) { return dynamic_cast<const CPrintInfo*>(p); }
 
 HMEMBLOCK CopyGlobalHandle(HMEMBLOCK h)
 {
@@ -606,8 +531,6 @@ HMEMBLOCK MakeDevMode(HMEMBLOCK hDevNames, BOOL fLandscape, SHORT paperSize, SHO
     change.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_DEFAULTSOURCE;
     return DriverDevMode(v, &change);
 }
-
-BOOL IsMetricUnits() { return gSession.prefs.UnitsOfMeasure != 0; }
 
 DWORD MmToHundredthsInch(DWORD mm) { return (mm * 10000u + 1270u) / 2540u; }
 

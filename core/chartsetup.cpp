@@ -1,10 +1,10 @@
 #include "core/chartsetup.h"
 #include "core/lebytes.h"
 
+#include "core/binfile.h"
 #include "core/message.h"
 #include "core/prefs.h"
-#include "cedit/printinfo.h"
-#include "core/binfile.h"
+#include "core/prnsetup.h"
 #include "core/settings.h"
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
@@ -44,7 +44,7 @@ CChartSetup::CChartSetup()
     : canvasWidth(0), canvasHeight(0), pagesAcross(0), pagesDown(0), printableRect(0, 0, 0, 0),
       marginRect(0, 0, 0, 0), paperWidth(0), paperHeight(0), reserved{0, 0}, orientation(0),
       paperSize(1), fShowPerforations(0), fShowGrid(0), fSnapToGrid(0), reservedText{},
-      pPrintInfo(new CPrintInfo)
+      pPrintInfo(NewPrinterSetup())
 {
 }
 
@@ -54,7 +54,7 @@ void CChartSetup::Assign(const CChartSetup& other)
 {
     if (&other == this) return;
     CopyRecord(other);
-    if (!pPrintInfo) pPrintInfo = new CPrintInfo;
+    if (!pPrintInfo) pPrintInfo = NewPrinterSetup();
     if (pPrintInfo && other.pPrintInfo) pPrintInfo->Assign(*other.pPrintInfo);
 }
 
@@ -150,7 +150,7 @@ BOOL CChartSetup::Read(CBinaryFile& file)
 {
     BYTE version = file.ReadVersion(kVersion);
     if (!version) return 0;
-    CPrintInfo* pInfo = new CPrintInfo;
+    CPrinterSetup* pInfo = NewPrinterSetup();
     if (!pInfo) {
         gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
@@ -172,11 +172,12 @@ BOOL CChartSetup::Read(CBinaryFile& file)
         ok = 0;
     }
     if (ok) {
+        const CPrinterSetup& def = gSession.GetDefaultPInfo();
         if (version <= 2)
-            pInfo->CopyDefault();
+            pInfo->CopyDefault(def);
         else
             ok = file.ReadTag(kTagPrinter, scratch[0])
-                && pInfo->Read(file, r.orientation == 1, r.paperSize);
+                && pInfo->Read(file, r.orientation == 1, r.paperSize, def);
     }
     if (!ok) {
         delete pInfo;
@@ -198,7 +199,7 @@ BOOL CChartSetup::Write(CBinaryFile& file) const
     if (!file.Write(&version, 1) || !file.Write(record, kRecordSize) || !file.Write(&tag, 1))
         return 0;
     if (pPrintInfo) return pPrintInfo->Write(file);
-    CPrintInfo none;   // no printer: written as "the default printer"
+    CPrinterSetup none;   // no printer: written as "the default printer"
     return none.Write(file);
 }
 
@@ -212,7 +213,7 @@ void CChartSetup::SaveIni()
                   marginRect.right, marginRect.bottom);
     WriteText("Margins", text);
     WritePrivateProfileInt(kSection, "Orientation", orientation, kPrefsIniFile);
-    if (pPrintInfo) pPrintInfo->WriteIni();
+    if (pPrintInfo) pPrintInfo->WriteIni(gSession.GetDefaultPInfo());
 }
 
 void CChartSetup::LoadIni()
@@ -231,8 +232,8 @@ void CChartSetup::LoadIni()
     if (pagesAcross < 1) pagesAcross = 2;
     if (pagesDown < 1) pagesDown = 2;
 
-    if (!pPrintInfo) pPrintInfo = new CPrintInfo;
-    if (pPrintInfo) pPrintInfo->ReadIni(orientation == 1, paperSize);
+    if (!pPrintInfo) pPrintInfo = NewPrinterSetup();
+    if (pPrintInfo) pPrintInfo->ReadIni(orientation == 1, paperSize, gSession.GetDefaultPInfo());
     SetOrientation(orientation);
     SetPaperSize(paperSize);
 
@@ -273,10 +274,7 @@ void CChartSetup::FromPrinter()
     fShowGrid = BYTE(prefs.ShowGrid);
     fSnapToGrid = BYTE(prefs.SnapToGrid);
     SHORT w = 850, h = 1100;
-    if (pPrintInfo) {
-        CPrintInfo copy(*pPrintInfo);
-        copy.GetPaperExtent(w, h, TRUE);
-    }
+    if (pPrintInfo) pPrintInfo->GetPaperExtent(w, h, TRUE);
     if (orientation == 1) {
         SHORT t = w;
         w = h;
@@ -293,7 +291,7 @@ void CChartSetup::FromPrinter()
 
 void CChartSetup::FitCanvas()
 {
-    if (!pPrintInfo || !pPrintInfo->SyncWithDefault()) return;
+    if (!pPrintInfo || !pPrintInfo->SyncWithDefault(gSession.GetDefaultPInfo())) return;
     pPrintInfo->GetPaperExtent(paperWidth, paperHeight, TRUE);
     SHORT w = paperWidth, h = paperHeight;
     if (orientation == 1) {

@@ -2,8 +2,8 @@
 
 #include "core/message.h"
 #include "core/sessionstamp.h"
-#include "cedit/printinfo.h"
 #include "core/chartsetup.h"
+#include "core/prnsetup.h"
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
@@ -22,7 +22,7 @@ const char kColorSection[] = "ColorCache";
 const char kFrameWidthKey[] = "TextFameWidth";
 
 // Only when nothing else can be had: a printer information that names no printer.
-CPrintInfo gNoPrinter;
+CPrinterSetup gNoPrinter;
 
 
 // a + b + c into out; false (out empty) when the whole does not fit.
@@ -69,8 +69,6 @@ CSettings::CSettings()
       pTemplatePath(NewPath()), pProgramDir(NewPath()), pWindowsDir(NewPath()), fInsertMode(1),
       templateX(0), templateY(0), fTemplateVisible(1), fPrinterReset(0)
 {
-    pPrintInfo = new CPrintInfo;
-    pChartSetup = new CChartSetup;
 }
 
 CSettings::~CSettings()
@@ -84,10 +82,10 @@ CSettings::~CSettings()
     ClearHistory(recentTemplates);
 }
 
-CPrintInfo& CSettings::GetDefaultPInfo()
+CPrinterSetup& CSettings::GetDefaultPInfo()
 {
-    if (!pPrintInfo) pPrintInfo = new CPrintInfo;
-    CPrintInfo* p = pPrintInfo ? pPrintInfo : &gNoPrinter;
+    if (!pPrintInfo) pPrintInfo = NewPrinterSetup();
+    CPrinterSetup* p = pPrintInfo ? pPrintInfo : &gNoPrinter;
     if (!fPrinterReset) {
         fPrinterReset = 1;
         p->ResetToDefault();
@@ -95,7 +93,7 @@ CPrintInfo& CSettings::GetDefaultPInfo()
     return *p;
 }
 
-BOOL CSettings::IsDefaultPInfo(const CPrintInfo* p) const
+BOOL CSettings::IsDefaultPInfo(const CPrinterSetup* p) const
 {
     return p && (p == pPrintInfo || p == &gNoPrinter);
 }
@@ -321,3 +319,5 @@ void CSettings::ClearHistory(CPtrVector<char>& list)
     for (int i = 0; i < list.ItemQty(); i++) BCFreeMem(list[i]);
     list.Flush();
 }
+
+BOOL IsMetricUnits() { return gSession.prefs.UnitsOfMeasure != 0; }

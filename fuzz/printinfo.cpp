@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     CPrintInfo p;
-    if (!p.Read(f, data[0] & 1, SHORT(data[0] >> 1))) return 0;
+    if (!p.Read(f, data[0] & 1, SHORT(data[0] >> 1), gSession.GetDefaultPInfo())) return 0;
     f.Close();
     p.GetDisplayName();
     p.GetPaperName();
@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CPrintInfo q;
     WriteAndReadBack(gOut, [&](CBinaryFile& w) { return p.Write(w); },
-                     [&](CBinaryFile& back) { return q.Read(back, p.IsLandscape(), p.GetPaperSizeCode()); });
+                     [&](CBinaryFile& back) {
+                         return q.Read(back, p.IsLandscape(), p.GetPaperSizeCode(), gSession.GetDefaultPInfo());
+                     });
     return 0;
 }

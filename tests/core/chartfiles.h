@@ -20,7 +20,7 @@ public:
         gSession.prefs.SetUserName("Bea");
         gSessionStamp.Get();
         MakeChart();
-        pChart->chartSetup.pPrintInfo->CopyDefault();
+        pChart->chartSetup.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
     }
     void TearDown() override
     {
