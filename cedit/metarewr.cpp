@@ -138,8 +138,7 @@ BOOL RewriteRecordBytes(BYTE* record, DWORD size, CMetaRewriteParams& params, BO
         }
         return 0;
     case META_SETWINDOWEXT:
-        if (!flipped && (params.pict.mm == MM_ISOTROPIC || params.pict.mm == MM_ANISOTROPIC) &&
-            rec.Has(8))
+        if (!flipped && MapModeFamily(params.pict.mm) == mmfWINDOW && rec.Has(8))
             RescaleForWindowExt(params, rec.Get(8), rec.Get(6));
         return 0;
     case META_SETVIEWPORTORG:
@@ -306,4 +305,19 @@ int RewriteMetaRecordFlipped(HDC hdc, HANDLETABLE* table, METARECORD* record, in
                              LPARAM data)
 {
     return RewriteAndPlay(hdc, table, record, objects, data, 1);
+}
+
+int MapModeFamily(int mm)
+{
+    switch (mm) {
+    case MM_TEXT: return mmfPIXELS;
+    case MM_LOMETRIC:
+    case MM_HIMETRIC:
+    case MM_LOENGLISH:
+    case MM_HIENGLISH:
+    case MM_TWIPS: return mmfPHYSICAL;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC: return mmfWINDOW;
+    default: return mmfNONE;
+    }
 }

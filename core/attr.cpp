@@ -72,6 +72,24 @@ BOOL CPenAttr::Compare(const CPenAttr& other) const
            pattern == other.pattern && spare == other.spare;
 }
 
+void CPenAttr::MarkMixed(const CPenAttr& before, BOOL fLine)
+{
+    if (before.penColor != penColor)
+        penColor = mxCOLOR;
+    if (before.lineStyle != lineStyle)
+        lineStyle = mxSTYLE;
+    if (fLine) {
+        if (before.thickness != thickness)
+            thickness = mxWIDTH;
+        return;
+    }
+    if (before.fillColor != fillColor)
+        fillColor = mxCOLOR;
+    if (before.pattern != pattern)
+        pattern = mxPATTERN;
+    thickness |= before.thickness;
+}
+
 CTextAttr::CTextAttr() : valid(0), textColor(mxCOLOR), backColor(mxCOLOR), justification(0) {}
 
 CTextAttr::CTextAttr(const CStoredFont& f, WORD colors)
@@ -137,15 +155,7 @@ void CAttrBlock::Merge(const CAttrBlock& other)
             fMixedSymbol = other.fMixedSymbol;
             shapeValid = 1;
         } else {
-            if (before.penColor != shapePen.penColor)
-                shapePen.penColor = mxCOLOR;
-            if (before.fillColor != shapePen.fillColor)
-                shapePen.fillColor = mxCOLOR;
-            if (before.lineStyle != shapePen.lineStyle)
-                shapePen.lineStyle = mxSTYLE;
-            if (before.pattern != shapePen.pattern)
-                shapePen.pattern = mxPATTERN;
-            shapePen.thickness |= before.thickness;
+            shapePen.MarkMixed(before, 0);
             // One entry per name: the same entry is the same symbol.
             if (other.fMixedSymbol || symbolUse.Entry() != other.symbolUse.Entry())
                 SetMixedSymbol();
@@ -171,12 +181,7 @@ void CAttrBlock::Merge(const CAttrBlock& other)
         if (!lineValid) {
             lineValid = 1;
         } else {
-            if (before.penColor != linePen.penColor)
-                linePen.penColor = mxCOLOR;
-            if (before.thickness != linePen.thickness)
-                linePen.thickness = mxWIDTH;
-            if (before.lineStyle != linePen.lineStyle)
-                linePen.lineStyle = mxSTYLE;
+            linePen.MarkMixed(before, 1);
             if (beforeStart != startCap)
                 startCap = mxCAP;
             if (beforeEnd != endCap)
