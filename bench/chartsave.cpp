@@ -1,9 +1,9 @@
 // Saving and reopening a chart of 10000 objects, beside writing the same number of bytes with one
 // write and one flush to disk: the ratio of the times is the cost of the safe save (temporary
 // file, body copy, counter bumps) and of the object records.
-#include "core/message.h"
 #include "cedit/printinfo.h"
 #include "core/cchart.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "platform/print/printers.h"
 #include "platform/print/queues.h"

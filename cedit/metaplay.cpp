@@ -1,6 +1,6 @@
 #include "cedit/metaplay.h"
-#include "cedit/gdevice.h"
 #include "cedit/clipstate.h"
+#include "cedit/gdevice.h"
 #include "cedit/metarewr.h"
 
 namespace {

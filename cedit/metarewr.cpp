@@ -1,4 +1,6 @@
 #include "cedit/metarewr.h"
+#include "core/lebytes.h"
+
 #include <cmath>
 
 float gMetaAspect;
@@ -14,16 +16,10 @@ class CRecordBytes {
 public:
     CRecordBytes(BYTE* p, DWORD n) : pBytes(p), size(n) {}
     BOOL Has(DWORD off) const { return off + 2 <= size; }
-    SHORT Get(DWORD off) const
-    {
-        return Has(off) ? SHORT(WORD(pBytes[off] | (pBytes[off + 1] << 8))) : SHORT(0);
-    }
+    SHORT Get(DWORD off) const { return Has(off) ? GetShort(pBytes + off) : SHORT(0); }
     void Set(DWORD off, SHORT v)
     {
-        if (Has(off)) {
-            pBytes[off] = BYTE(WORD(v));
-            pBytes[off + 1] = BYTE(WORD(v) >> 8);
-        }
+        if (Has(off)) PutWord(pBytes + off, WORD(v));
     }
     DWORD Size() const { return size; }
 

@@ -1,7 +1,7 @@
 #include "cedit/prnport.h"
-#include "platform/kernel/lstring.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/printdc.h"
+#include "platform/kernel/lstring.h"
 
 #include <cstring>
 

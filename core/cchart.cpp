@@ -1,7 +1,7 @@
 #include "core/cchart.h"
 
-#include "core/message.h"
 #include "core/cobject.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "core/tassert.h"
 #include "resources/strids.h"

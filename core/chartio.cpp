@@ -1,8 +1,8 @@
 // The chart document's files: opening a chart and reading its body, writing it, the safe save
 // through a temporary file, Save As, and the clip files of Copy to File and Paste from File.
-#include "core/message.h"
 #include "core/cchart.h"
 #include "core/cobject.h"
+#include "core/message.h"
 #include "platform/kernel/resstr.h"
 #include "resources/strids.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "core/message.h"
 #include "core/binfile.h"
 #include "core/handle.h"
+#include "core/message.h"
 #include "core/objlist.h"
 #include "core/settings.h"
 #include "core/tassert.h"

@@ -2,11 +2,11 @@
 // in version 1) and the token buffer, whose font indexes refer to the file's font table.
 #include <cstring>
 
-#include "core/message.h"
 #include "core/binfile.h"
 #include "core/ctext.h"
 #include "core/fonttable.h"
 #include "core/lebytes.h"
+#include "core/message.h"
 #include "core/textport.h"
 #include "resources/strids.h"
 
@@ -19,9 +19,9 @@ enum : WORD { kHeaderV1 = 29, kHeader = 37 };
 template <class F> BOOL MapFonts(BYTE* buf, WORD used, F map)
 {
     for (WORD pos = 0, next; (next = TextNextPiece(buf, used, pos)) != 0; pos = next) {
-        if (buf[pos] || TextWordAt(buf + pos) != tt_FONT) continue;
+        if (buf[pos] || GetWord(buf + pos) != tt_FONT) continue;
         WORD index;
-        if (!map(TextWordAt(buf + pos + 2), index)) return 0;
+        if (!map(GetWord(buf + pos + 2), index)) return 0;
         PutWord(buf + pos + 2, index);
     }
     return 1;

@@ -1,8 +1,8 @@
 #include "core/fonttable.h"
 
-#include "core/message.h"
 #include "core/binfile.h"
 #include "core/lebytes.h"
+#include "core/message.h"
 #include "resources/strids.h"
 
 CFontTable* gpFileFontTable = nullptr;
@@ -44,7 +44,8 @@ WORD CFontTable::AddUnique(const CStoredFont& font)
 
 BOOL CFontTable::Write(CBinaryFile& file) const
 {
-    BYTE head[3] = {1, BYTE(numItems & 0xFF), BYTE(numItems >> 8)};
+    BYTE head[3] = {1};
+    PutWord(head + 1, numItems);
     if (!file.Write(head, 3))
         return 0;
     for (WORD i = 0; i < numItems; i++) {

@@ -1,10 +1,10 @@
 #include "core/physcont.h"
 #include "core/lebytes.h"
 
-#include "core/message.h"
 #include "core/binfile.h"
 #include "core/cobject.h"
 #include "core/fonttable.h"
+#include "core/message.h"
 #include "core/symdict.h"
 #include "core/tassert.h"
 #include "resources/strids.h"

@@ -1,9 +1,9 @@
 #include "core/settings.h"
 
-#include "core/message.h"
-#include "core/sessionstamp.h"
 #include "core/chartsetup.h"
+#include "core/message.h"
 #include "core/prnsetup.h"
+#include "core/sessionstamp.h"
 #include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"

@@ -8,8 +8,8 @@
 // the printer setups, which the printing layer makes, wait for LoadAll or for the first call of
 // GetDefaultPInfo.
 #pragma once
-#include "core/prefs.h"
 #include "core/attr.h"
+#include "core/prefs.h"
 #include "core/sfixed.h"
 #include "core/vector.h"
 #include "platform/kernel/wintypes.h"

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "core/message.h"
 #include "core/binfile.h"
-#include "core/trayport.h"
+#include "core/message.h"
 #include "core/tassert.h"
+#include "core/trayport.h"
 #include "platform/kernel/system.h"
 #include "resources/strids.h"
 

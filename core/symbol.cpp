@@ -1,9 +1,9 @@
 #include "core/symbol.h"
 
-#include "core/message.h"
-#include "core/switches.h"
 #include "core/binfile.h"
+#include "core/message.h"
 #include "core/parampoly.h"
+#include "core/switches.h"
 #include "core/tassert.h"
 #include "resources/strids.h"
 
@@ -322,7 +322,7 @@ public:
     bool FixedPoint(CPoint16& p)
     {
         if (!cursor || end - cursor < 4) return false;
-        p = CPoint16(CPoly::Get16(cursor), CPoly::Get16(cursor + 2));
+        p = CPoint16(GetShort(cursor), GetShort(cursor + 2));
         cursor += 4;
         return true;
     }

@@ -1,7 +1,7 @@
 #include "core/symdict.h"
 
-#include "core/message.h"
 #include "core/binfile.h"
+#include "core/message.h"
 #include "core/symbol.h"
 #include "core/tassert.h"
 #include "core/trayport.h"

@@ -1,9 +1,9 @@
 // Editing a text stream: insertion of characters, strings and cells, deletion, copying the
 // selection, and reading and applying text attributes. An edit after which the text would no
 // longer fit in its 32000 bytes is taken back whole.
+#include "core/fonttable.h"
 #include "core/message.h"
 #include "core/settings.h"
-#include "core/fonttable.h"
 #include "core/tassert.h"
 #include "core/textport.h"
 #include "core/textstream.h"

@@ -2,8 +2,8 @@
 // writing back into a CText.
 #include "core/textstream.h"
 
-#include "core/message.h"
 #include "core/fonttable.h"
+#include "core/message.h"
 #include "core/textport.h"
 #include "resources/strids.h"
 

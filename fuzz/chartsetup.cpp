@@ -1,9 +1,9 @@
 // Chart setup blocks of chart files (every version with its printer information), read against
 // the printer service's built-in printer; a block that was read is written, read back, and its
 // canvas refitted, and must stay within the canvas limits.
+#include "core/chartsetup.h"
 #include "cedit/printinfo.h"
 #include "core/binfile.h"
-#include "core/chartsetup.h"
 #include "fuzz/memfile.h"
 #include "fuzz/printenv.h"
 

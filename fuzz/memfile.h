@@ -9,8 +9,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "core/message.h"
 #include "core/binfile.h"
+#include "core/message.h"
 
 inline std::string MemoryFile(const char* name)
 {

@@ -1,9 +1,9 @@
 // Plays arbitrary bytes as a picture through the record rewriters: onto a raster DC through the
 // screen device, and recorded into a metafile through the metafile device. The first byte picks
 // the mapping mode and the extents' signs; the rest is the metafile.
+#include "cedit/metaplay.h"
 #include "cedit/clipstate.h"
 #include "cedit/metadev.h"
-#include "cedit/metaplay.h"
 #include "cedit/metarewr.h"
 #include "cedit/scrdev.h"
 #include "tests/pixeldc.h"

@@ -1,6 +1,6 @@
 // Feeds bytes to the stored-font reader through a file, and writes back what it accepts.
-#include "core/binfile.h"
 #include "core/sfont.h"
+#include "core/binfile.h"
 #include "fuzz/memfile.h"
 
 namespace {

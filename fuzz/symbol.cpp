@@ -1,7 +1,7 @@
 // Feeds bytes to the symbol record reader; an accepted symbol is probed, measured, written and
 // read back the same.
-#include "core/binfile.h"
 #include "core/symbol.h"
+#include "core/binfile.h"
 #include "fuzz/memfile.h"
 
 #include <cstring>

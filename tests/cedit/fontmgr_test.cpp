@@ -1,10 +1,10 @@
 // The font manager on the fixed-width back-end (reference resolution, cache, rounded run
 // positions, scripts, line spacing, the width fallbacks) and once on the installed fonts.
 #include "cedit/fontmgr.h"
-#include "tests/cedit/fontfake.h"
 #include "cedit/gdevice.h"
 #include "platform/gdi/fontic.h"
 #include "platform/gdi/gdi.h"
+#include "tests/cedit/fontfake.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>

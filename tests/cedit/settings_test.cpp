@@ -1,7 +1,7 @@
 #include "core/settings.h"
 
-#include "platform/kernel/system.h"
 #include "core/chartsetup.h"
+#include "platform/kernel/system.h"
 #include "tests/cedit/printfake.h"
 
 using namespace printfake;
