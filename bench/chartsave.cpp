@@ -33,7 +33,8 @@ public:
         PrnSetTestQueues(nullptr, 0);
         PrnRegisterWinIni();
         SetMessagePresenter(Silent);
-        gSession.GetDefaultPInfo();
+        // The printer information of the printing layer, on the built-in printer.
+        if (!AsPrintInfo(&gSession.GetDefaultPInfo())) std::abort();
         RegisterTestKinds();
     }
     ~CWorld()
