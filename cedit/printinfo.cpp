@@ -24,10 +24,9 @@ char gDisplayName[kPrintNameSize];
 // Asked for the names of a default printer that is not one.
 const CPrintInfo kNoPrinter;
 
-// The printer setups of every chart setup and of the settings.
-[[maybe_unused]] const bool kMakerSet = (SetPrinterSetupMaker([]() -> CPrinterSetup* { return new CPrintInfo; }), true);
-
-
+// The printer setups of every chart setup and of the settings, from the start of the program.
+CPrinterSetup* MakePrintInfo() { return new CPrintInfo; }
+[[maybe_unused]] const bool kMakerSet = (SetPrinterSetupMaker(MakePrintInfo), true);
 
 // The names of a DEVNAMES block, checked to lie inside it.
 bool GetNames(HMEMBLOCK h, TDevNamesView* v)
@@ -162,13 +161,15 @@ CPrintInfo::~CPrintInfo()
     MemBlockFree(hDevNames);
 }
 
-CPrinterSetup* CPrintInfo::Clone() const { return new CPrintInfo(*this); }
-
 void CPrintInfo::Assign(const CPrinterSetup& other)
 {
     if (&other == this) return;
     const CPrintInfo* p = AsPrintInfo(&other);
-    SetHandles(p ? CopyGlobalHandle(p->hDevMode) : nullptr, p ? CopyGlobalHandle(p->hDevNames) : nullptr);
+    if (!p) {
+        SetHandles(nullptr, nullptr);   // no printer
+        return;
+    }
+    SetHandles(CopyGlobalHandle(p->hDevMode), CopyGlobalHandle(p->hDevNames));
 }
 
 void CPrintInfo::SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames)
@@ -232,7 +233,8 @@ void CPrintInfo::SetPaperSizeCode(SHORT code)
 BOOL CPrintInfo::SameDevice(const CPrintInfo& other) const
 {
     TDevNamesView a, b;
-    return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b) && lstrcmpi(a.pDevice, b.pDevice) == 0;
+    return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b)
+        && lstrcmpi(a.pDevice, b.pDevice) == 0;
 }
 
 BOOL CPrintInfo::SyncWithDefault(const CPrinterSetup& def)

@@ -21,7 +21,6 @@ public:
     CPrintInfo& operator=(const CPrintInfo&) = delete;
     ~CPrintInfo();
 
-    CPrinterSetup* Clone() const override;
     void Assign(const CPrinterSetup& other) override;
     // Takes the blocks (either may be null), freeing its own.
     void SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames);

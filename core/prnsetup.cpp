@@ -62,8 +62,6 @@ BOOL WriteName(CBinaryFile& file, const char* name)
 
 } // namespace
 
-CPrinterSetup* CPrinterSetup::Clone() const { return new CPrinterSetup; }
-
 void CPrinterSetup::ResetToDefault()
 {
     if (!gSession.IsDefaultPInfo(this))
@@ -119,7 +117,8 @@ BOOL CPrinterRecord::Read(CBinaryFile& file)
     if (version == 2 && !ReadWord(file, trueType)) return 0;
     if (!ReadWord(file, source)) return 0;
     fFits = 1;
-    if (!ReadName(file, device, fFits) || !ReadName(file, driver, fFits) || !ReadName(file, port, fFits))
+    if (!ReadName(file, device, fFits) || !ReadName(file, driver, fFits)
+        || !ReadName(file, port, fFits))
         return 0;
     return ReadWord(file, fDefault);
 }

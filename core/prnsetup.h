@@ -19,8 +19,6 @@ public:
     CPrinterSetup& operator=(const CPrinterSetup&) = delete;
     virtual ~CPrinterSetup() = default;
 
-    // A copy of the same kind; null when memory is short.
-    virtual CPrinterSetup* Clone() const;
     // Becomes a copy of other; a printer information of another kind is no printer.
     virtual void Assign(const CPrinterSetup& /*other*/) {}
     void CopyDefault(const CPrinterSetup& def) { Assign(def); }
