@@ -1,7 +1,8 @@
 // The metafile reader and player on arbitrary bytes: parse, play on a raster DC, enumerate,
 // and play into a recording.
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
+#include "tests/pixeldc.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +17,14 @@ int Replay(HDC hdc, HANDLETABLE* table, METARECORD* rec, int n, LPARAM)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QImage image(32, 32, QImage::Format_RGB32);   // small: the pixel loops are not the target
     HMETAFILE hmf = SetMetaFileBits(data, DWORD(size));
     if (!hmf)
         return 0;
-    image.fill(0xFFFFFFFFu);
-    HDC hdc = GdiCreateImageDC(&image);
-    PlayMetaFile(hdc, hmf);
-    EnumMetaFile(hdc, hmf, Replay, 0);
-    DeleteDC(hdc);
+    {
+        CPixelDC surface(32, 32);   // small: the pixel loops are not the target
+        PlayMetaFile(surface.hdc, hmf);
+        EnumMetaFile(surface.hdc, hmf, Replay, 0);
+    }
     HDC mdc = CreateMetaFile(nullptr);
     PlayMetaFile(mdc, hmf);
     HMETAFILE copy = CloseMetaFile(mdc);

@@ -1,28 +1,25 @@
-// Paths and symbols drawn on a screen device over an image, one chart unit a pixel.
-#include <QImage>
+// Paths and symbols drawn on a screen device over a raster DC, one chart unit a pixel.
+#include "cedit/scrdev.h"
+#include "core/poly.h"
+#include "core/switches.h"
+#include "core/symbol.h"
+#include "platform/gdi/gdi.h"
+#include "tests/core/symbolbytes.h"
+#include "tests/pixeldc.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "cedit/globals.h"
-#include "cedit/scrdev.h"
-#include "core/poly.h"
-#include "core/symbol.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
-#include "tests/core/symbolbytes.h"
-
 namespace {
 
-enum : QRgb { kWhite = 0xFFFFFF, kBlack = 0x000000, kShadow = 0x8F8F8F, kGrey = 0x808080 };
+enum : uint32_t { kWhite = 0xFFFFFF, kBlack = 0x000000, kShadow = 0x8F8F8F, kGrey = 0x808080 };
 
 class SymbolDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        image = QImage(200, 150, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        hdc = GdiCreateImageDC(&image);
+        hdc = surface.hdc;
         dev.SetViewportExt(300, 300);
         dev.SetSize(200, 150);
         dev.SetDC(hdc);
@@ -32,10 +29,9 @@ protected:
     {
         gSwitchShowWrap = 0;
         dev.SetDC(0);
-        DeleteDC(hdc);
         gpDevice = nullptr;
     }
-    QRgb Pixel(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+    uint32_t Pixel(int x, int y) const { return surface.Pixel(x, y); }
     // Black fill without a pen, or white fill with a thin black pen.
     void SetSolid(bool black)
     {
@@ -47,7 +43,7 @@ protected:
         dev.SetAttr(a);
     }
 
-    QImage image;
+    CPixelDC surface{200, 150};
     HDC hdc = 0;
     CScreenDevice dev;
 };
@@ -88,7 +84,7 @@ TEST_F(SymbolDraw, ShadowComesFirstAndNotInOutlineMode)
     EXPECT_EQ(Pixel(60, 60), kBlack);     // its left edge
     EXPECT_EQ(Pixel(105, 95), kWhite);    // nothing to the right below
 
-    image.fill(Qt::white);
+    surface.Fill(kWhite);
     dev.SetOutline(1);
     s->Draw(CVirtPoint(60, 40), sfixed(1), sfixed(1), CRect16(0, 0, 50, 50));
     EXPECT_EQ(Pixel(50, 100), kWhite);
@@ -104,9 +100,10 @@ TEST_F(SymbolDraw, PrimitivesUseTheShapePenWithTheirOwnLineStyle)
     CPenAttr before = dev.GetAttr();
     s->Draw(CVirtPoint(10, 10), sfixed(1), sfixed(1), CRect16(0, 0, 150, 20));
     int onFirst = 0, onSecond = 0;
+    CPixels shown = surface.Snap();
     for (int x = 10; x <= 160; ++x) {
-        onFirst += Pixel(x, 10) == kBlack;
-        onSecond += Pixel(x, 30) == kBlack;
+        onFirst += shown.pixel(x, 10) == kBlack;
+        onSecond += shown.pixel(x, 30) == kBlack;
     }
     EXPECT_EQ(onFirst, 0);
     EXPECT_GT(onSecond, 140);

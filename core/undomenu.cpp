@@ -1,7 +1,8 @@
-#include "cedit/undomenu.h"
+#include "core/undomenu.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "platform/kernel/resstr.h"
+#include "resources/strids.h"
 
 #include <cstring>
 
@@ -35,7 +36,7 @@ void CUndoMenuState::UpdateMenu()
 {
     if (state == usUNDO || state == usREDO) {
         char format[kTextSize], name[kTextSize];
-        LoadString(state == usUNDO ? 9051 : 9050, format, sizeof format);
+        LoadString(state == usUNDO ? strUNDO_ITEM : strREDO_ITEM, format, sizeof format);
         if (opId < 0 || !LoadString(unsigned(opId), name, sizeof name)) name[0] = 0;
         CMsgArg arg;
         arg.kind = CMsgArg::maTEXT;

@@ -2,7 +2,7 @@
 // every offset.
 #include "core/cchart.h"
 
-#include "tests/core/chartfiles.h"
+#include "tests/cedit/chartfiles.h"
 
 using namespace charttest;
 using namespace chartfiles;

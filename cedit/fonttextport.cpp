@@ -1,11 +1,7 @@
-// The text port of the program: fonts through gFontMgr, output on gpDevice. Font indexes that
-// are not in the program table are measured and drawn as the first font, so that no text can
-// stop the program.
+#include "cedit/fonttextport.h"
+
 #include "cedit/fontmgr.h"
-#include "cedit/gdevice.h"
-#include "cedit/gdirgn.h"
-#include "core/textport.h"
-#include "core/textrgn.h"
+#include "core/drawport.h"
 
 namespace {
 
@@ -44,14 +40,7 @@ public:
     void DrawRun(const char* run) override { gFontMgr.DrawRun(run); }
     void InvertRegion(const CTextRegion& region) override
     {
-        if (!gpDevice || !gpDevice->GetWinDC()) return;
-        CRegion rgn;
-        for (WORD i = 0; i < region.RectQty(); ++i) {
-            const CRect16& r = region.RectAt(i);
-            RECT rc{r.left, r.top, r.right, r.bottom};
-            rgn.UnionRect(rc);
-        }
-        gpDevice->InvertRegion(rgn);
+        if (gpDevice) gpDevice->InvertRegion(region);
     }
 
 private:
@@ -61,7 +50,7 @@ private:
 
 }  // namespace
 
-CTextPort* GetDefaultTextPort()
+CTextPort* GetFontMgrTextPort()
 {
     static CFontMgrTextPort port;
     return &port;

@@ -18,9 +18,9 @@ public:
     {
         printfake::CPrintWorld::SetUp();
         gSession.prefs.SetUserName("Bea");
-        gApp.GetSessionStamp();
+        gSessionStamp.Get();
         MakeChart();
-        pChart->chartSetup.pPrintInfo->CopyDefault();
+        pChart->chartSetup.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ public:
         std::sort(names.begin(), names.end());
         return names;
     }
-    static uint32_t Stamp() { return uint32_t(gApp.GetSessionStamp()); }
+    static uint32_t Stamp() { return uint32_t(gSessionStamp.Get()); }
     static std::string Body(const std::string& bytes) { return bytes.size() < 64 ? "" : bytes.substr(64); }
     static WORD CounterOf(const std::string& bytes) { return WORD(BYTE(bytes[4]) | BYTE(bytes[5]) << 8); }
 };

@@ -1,4 +1,4 @@
-#include "cedit/prefs.h"
+#include "core/prefs.h"
 
 #include "platform/kernel/profile.h"
 

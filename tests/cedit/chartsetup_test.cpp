@@ -11,7 +11,7 @@ const unsigned kReadOnly = DOS_O_BINARY | DOS_O_RDONLY;
 std::string Device(const CChartSetup& s)
 {
     TDevNamesView v;
-    const CPrintInfo* p = s.pPrintInfo;
+    const CPrintInfo* p = AsPrintInfo(s.pPrintInfo);
     if (!p || !p->hDevNames || !PrnCheckDevNames(MemBlockData(p->hDevNames), MemBlockSize(p->hDevNames), &v))
         return "-";
     return std::string(v.pDevice) + (v.wDefault ? " (default)" : "");
@@ -64,7 +64,7 @@ protected:
         s.printableRect = CRect16(10, 10, 839, 1089);
         s.marginRect = CRect16(10, 10, 10, 10);
         HMEMBLOCK names = MakeDevNames("Ink", "INKDRV", "COM1:", 0);
-        s.pPrintInfo->SetHandles(MakeDevMode(names, 0, 1, 1), names);
+        AsPrintInfo(s.pPrintInfo)->SetHandles(MakeDevMode(names, 0, 1, 1), names);
     }
 };
 
@@ -211,7 +211,7 @@ TEST_F(ChartSetup, FromPrinter)
     gSession.prefs.ShowPerforations = 1;
     for (const auto& t : table) {
         CChartSetup s;
-        s.pPrintInfo->CopyDefault();
+        s.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
         s.marginRect = CRect16(25, 25, 25, 25);
         s.pagesAcross = t.across;
         s.pagesDown = t.down;
@@ -229,7 +229,7 @@ TEST_F(ChartSetup, FromPrinter)
 TEST_F(ChartSetup, FitCanvas)
 {
     CChartSetup s;
-    s.pPrintInfo->CopyDefault();
+    s.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
     s.marginRect = CRect16(25, 25, 25, 25);
     s.SetOrientation(1);
     s.canvasWidth = 6000;
@@ -289,7 +289,7 @@ TEST_F(ChartSetup, IniSection)
     }
 
     CChartSetup s;
-    s.pPrintInfo->CopyDefault();
+    s.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
     s.pagesAcross = 4;
     s.pagesDown = 3;
     s.marginRect = CRect16(30, 31, 32, 33);

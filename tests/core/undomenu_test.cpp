@@ -1,4 +1,4 @@
-#include "cedit/undomenu.h"
+#include "core/undomenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,16 @@
 // Texts drawn through the font manager, measuring with its fixed-width back-end, on a screen
-// device over an image: characters reach the pixels, and a selection shows by inversion and goes
-// away again without a trace.
-#include <gtest/gtest.h>
-
-#include <QImage>
-#include <memory>
-
+// device over a raster DC: characters reach the pixels, and a selection shows by inversion and
+// goes away again without a trace.
 #include "cedit/fontmgr.h"
-#include "cedit/fontmgrfake.h"
 #include "cedit/scrdev.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
+#include "tests/cedit/fontfake.h"
 #include "tests/core/textfixture.h"
+#include "tests/pixeldc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 
 namespace {
@@ -19,7 +18,7 @@ namespace {
 class TextDraw : public ::testing::Test {
 protected:
     CFakeFontBackEnd backEnd{7};
-    QImage image;
+    CPixelDC surface{300, 200};
     HDC hdc = 0;
     CScreenDevice dev;
 
@@ -28,9 +27,7 @@ protected:
         SetFontBackEnd(&backEnd);
         ASSERT_TRUE(gFontMgr.Init());
         gFontMgr.Start();
-        image = QImage(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        hdc = GdiCreateImageDC(&image);
+        hdc = surface.hdc;
         dev.SetViewportExt(300, 300);
         dev.SetSize(300, 200);
         dev.SetDC(hdc);
@@ -39,17 +36,17 @@ protected:
     {
         gpDevice = nullptr;
         dev.SetDC(0);
-        DeleteDC(hdc);
         SetFontBackEnd(nullptr);
     }
     int Dark(int x0, int x1) const
     {
         int n = 0;
+        CPixels image = surface.Snap();
         for (int y = 0; y < image.height(); ++y)
-            for (int x = x0; x < x1; ++x) n += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            for (int x = x0; x < x1; ++x) n += image.pixel(x, y) != 0xFFFFFF;
         return n;
     }
-    QImage Copy() const { return image.copy(); }
+    CPixels Copy() const { return surface.Snap(); }
 };
 
 }  // namespace
@@ -71,7 +68,7 @@ TEST_F(TextDraw, LaysOutWithTheFontManagerAndDraws)
     EXPECT_EQ(Dark(0, 60), 0);   // nothing left of the block
 
     // Selecting shows inverted cells; hiding puts every pixel back.
-    QImage before = Copy();
+    CPixels before = Copy();
     s.MoveTextStart();
     s.BeginExtend();
     s.MoveWordRight();

@@ -1,5 +1,6 @@
-#include "cedit/prefs.h"
+#include "core/prefs.h"
 
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 
 #include <cstdio>
@@ -17,19 +18,6 @@ const char kDefaultEndcaps[] = "0001160517120704081819";
 SHORT ReadFlag(const char* section, const char* key, int def, const char* file)
 {
     return GetPrivateProfileInt(section, key, def, file) ? 1 : 0;
-}
-
-void WriteNumber(const char* section, const char* key, int value, const char* file)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(section, key, text, file);
-}
-
-void CopyName(char* out, const char* in)
-{
-    std::strncpy(out, in ? in : "", CPreferences::kNameSize - 1);
-    out[CPreferences::kNameSize - 1] = 0;
 }
 
 } // namespace
@@ -68,15 +56,15 @@ void CPreferences::Read(const char* file)
 void CPreferences::Write(const char* file) const
 {
     const char* s = kPrefsSection;
-    WriteNumber(s, "ShowGrid", ShowGrid, file);
-    WriteNumber(s, "OverwriteText", OverwriteText, file);
-    WriteNumber(s, "StickyLines", StickyLines, file);
-    WriteNumber(s, "SnappyLines", SnappyLines, file);
-    WriteNumber(s, "SnapToGrid", SnapToGrid, file);
-    WriteNumber(s, "ShowRulers", ShowRulers, file);
-    WriteNumber(s, "ShowPerforations", ShowPerforations, file);
-    WriteNumber(s, "ShowStatusLine", ShowStatusLine, file);
-    WriteNumber(s, "UnitsOfMeasure", UnitsOfMeasure, file);
+    WritePrivateProfileInt(s, "ShowGrid", ShowGrid, file);
+    WritePrivateProfileInt(s, "OverwriteText", OverwriteText, file);
+    WritePrivateProfileInt(s, "StickyLines", StickyLines, file);
+    WritePrivateProfileInt(s, "SnappyLines", SnappyLines, file);
+    WritePrivateProfileInt(s, "SnapToGrid", SnapToGrid, file);
+    WritePrivateProfileInt(s, "ShowRulers", ShowRulers, file);
+    WritePrivateProfileInt(s, "ShowPerforations", ShowPerforations, file);
+    WritePrivateProfileInt(s, "ShowStatusLine", ShowStatusLine, file);
+    WritePrivateProfileInt(s, "UnitsOfMeasure", UnitsOfMeasure, file);
     WritePrivateProfileString(s, "UserName", UserName, file);
     WritePrivateProfileString(s, "CompanyName", CompanyName, file);
     char text[2 * kMaxEndcaps + 1];
@@ -88,11 +76,11 @@ void CPreferences::Write(const char* file) const
     }
     text[n] = 0;
     WritePrivateProfileString(s, "Endcaps", text, file);
-    WriteNumber(s, "Reflective Resize", ReflectiveResize, file);
-    WriteNumber(s, "SensibleScroll", SensibleScroll, file);
+    WritePrivateProfileInt(s, "Reflective Resize", ReflectiveResize, file);
+    WritePrivateProfileInt(s, "SensibleScroll", SensibleScroll, file);
 }
 
-void CPreferences::SetUserName(const char* text) { CopyName(UserName, text); }
+void CPreferences::SetUserName(const char* text) { lstrcpyn(UserName, text ? text : "", kNameSize); }
 
 void CPreferences::SetDefaultEndcaps(CVector<BYTE>& endcaps) { ParseEndcaps(kDefaultEndcaps, endcaps); }
 
@@ -116,7 +104,7 @@ void CPrintConfig::Read(const char* file)
 
 void CPrintConfig::Write(const char* file) const
 {
-    WriteNumber(kPrintSection, "Collate", Collate, file);
-    WriteNumber(kPrintSection, "Quality", Quality, file);
-    WriteNumber(kPrintSection, "PrintBlankPages", PrintBlankPages, file);
+    WritePrivateProfileInt(kPrintSection, "Collate", Collate, file);
+    WritePrivateProfileInt(kPrintSection, "Quality", Quality, file);
+    WritePrivateProfileInt(kPrintSection, "PrintBlankPages", PrintBlankPages, file);
 }

@@ -1,4 +1,4 @@
-#include "cedit/devtables.h"
+#include "core/devtables.h"
 
 // COLORREF values 0x00bbggrr.
 const COLORREF gColorTable[256] = {

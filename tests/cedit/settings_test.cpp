@@ -1,7 +1,7 @@
 #include "core/settings.h"
 
-#include "cedit/globals.h"
 #include "core/chartsetup.h"
+#include "platform/kernel/system.h"
 #include "tests/cedit/printfake.h"
 
 using namespace printfake;
@@ -57,7 +57,7 @@ TEST_F(Settings, NoProfileAtAll)
     EXPECT_EQ(s.printableRect, CRect16(24, 24, 824, 1074));
     EXPECT_EQ(s.canvasWidth, 3 * 2 * 801);
     EXPECT_EQ(s.canvasHeight, 3 * 2 * 1051);
-    EXPECT_STREQ(gSession.GetDefaultPInfo().GetDeviceName(), "Laser");
+    EXPECT_STREQ(DefaultInfo().GetDeviceName(), "Laser");
 
     gSession.prefs.UnitsOfMeasure = 1;
     EXPECT_EQ(gSession.GetGridStep().GetRaw(), 30 * 65536);

@@ -2,7 +2,7 @@
 // failures, Save As, and clip files.
 #include "core/cchart.h"
 
-#include "tests/core/chartfiles.h"
+#include "tests/cedit/chartfiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
