@@ -76,7 +76,11 @@ int WinMain()
     std::string source = GetProgramPath(program, sizeof program) ? program : "./";
     source.resize(source.rfind('/') + 1);
     if (!CopyOut(gSourceDir, sizeof gSourceDir, source)) return 1;
+    return RunSetup();
+}
 
+int RunSetup()
+{
     gpUi->StartNotice(true);
     ghVerLib = LoadVerLibrary(gSourceDir);
     if (ghVerLib < 32) {

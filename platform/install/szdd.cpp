@@ -77,10 +77,10 @@ TSzddResult SzddExpand(int srcFd, int dstFd)
     ssize_t got = 0;
     while (got < 8) {
         ssize_t n = InstRead(srcFd, sig + got, size_t(8 - got));
-        if (n <= 0) break;
+        if (n < 0) return szBAD;   // unread, it could be either
+        if (n == 0) break;
         got += n;
     }
-    if (got < 0) return szBAD;
     if (got < 8 || std::memcmp(sig, kNormal, 8) != 0) {
         // The other compressed form is refused, not copied as it stands.
         return got == 8 && std::memcmp(sig, kOther, 8) == 0 ? szBAD : szPLAIN;
