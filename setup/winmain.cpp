@@ -106,7 +106,10 @@ int RunSetup()
     if (!ChooseDestination()) {
         gpUi->ProgressDestroy();
     } else {
-        if (chdir(gDestDir) != 0) {}   // only the working folder; every path used is absolute
+        // The working folder follows the destination; every path used is absolute, so a
+        // failure here changes nothing.
+        int changed = chdir(gDestDir);
+        (void)changed;
         gpUi->ProgressShow(true);
         int copied = CopyFiles();
         gpUi->ProgressShow(false);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <mutex>
 #include <pwd.h>
 #include <string>
@@ -17,17 +18,16 @@ namespace {
 std::mutex sLock;
 uint64_t sFakeBytes = UINT64_MAX;
 
-// Folder names handed out stay valid to the end, as the configuration folder's do.
+// Folder names handed out stay valid to the end, as the configuration folder's do: each distinct
+// name is kept once (a list never moves what it holds).
 const char* Keep(const std::string& s)
 {
-    static std::string* kept[64];
-    static int numKept = 0;
+    static std::list<std::string> kept;
     std::lock_guard<std::mutex> guard(sLock);
-    for (int i = 0; i < numKept; ++i)
-        if (*kept[i] == s) return kept[i]->c_str();
-    if (numKept == 64) return nullptr;
-    kept[numKept] = new std::string(s);
-    return kept[numKept++]->c_str();
+    for (const std::string& k : kept)
+        if (k == s) return k.c_str();
+    kept.push_back(s);
+    return kept.back().c_str();
 }
 
 const char* Env(const char* name)

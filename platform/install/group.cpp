@@ -3,6 +3,7 @@
 #include "platform/install/folders.h"
 #include "platform/install/instfs.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -38,10 +39,10 @@ bool HasControl(const std::string& s)
     return false;
 }
 
-// Windows-1252 text as UTF-8; false for a byte the code page leaves undefined.
-bool Utf8From1252(const std::string& in, std::string* out)
+// `in` converted from the code set `from` to UTF-8; false for a byte sequence it does not hold.
+bool ToUtf8(const char* from, const std::string& in, std::string* out)
 {
-    iconv_t cd = iconv_open("UTF-8", "CP1252");
+    iconv_t cd = iconv_open("UTF-8", from);
     if (cd == iconv_t(-1)) return false;
     std::string buf(in.size() * 3 + 1, '\0');
     char* src = const_cast<char*>(in.data());
@@ -50,19 +51,6 @@ bool Utf8From1252(const std::string& in, std::string* out)
     bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1) && srcLeft == 0;
     iconv_close(cd);
     if (ok) *out = buf.substr(0, buf.size() - dstLeft);
-    return ok;
-}
-
-bool ValidUtf8(const std::string& s)
-{
-    iconv_t cd = iconv_open("UTF-8", "UTF-8");
-    if (cd == iconv_t(-1)) return false;
-    std::string buf(s.size() + 1, '\0');
-    char* src = const_cast<char*>(s.data());
-    size_t srcLeft = s.size(), dstLeft = buf.size();
-    char* dst = buf.data();
-    bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1) && srcLeft == 0;
-    iconv_close(cd);
     return ok;
 }
 
@@ -95,7 +83,7 @@ bool NameValue(const char* text, std::string* out)
 {
     std::string s = text ? text : "";
     std::string utf8;
-    if (s.empty() || HasControl(s) || !Utf8From1252(s, &utf8)) return false;
+    if (s.empty() || HasControl(s) || !ToUtf8("CP1252", s, &utf8)) return false;
     *out = EscapeValue(utf8);
     return true;
 }
@@ -174,7 +162,8 @@ BOOL GroupAddItem(const char* path, const char* caption, int icon)
     std::string nameValue;
     if (sGroupId.empty() || !path || path[0] != '/' || !NameValue(caption, &nameValue)) return FALSE;
     std::string p = path;
-    if (HasControl(p) || !ValidUtf8(p) || FileId(caption).empty()) return FALSE;
+    std::string utf8;
+    if (HasControl(p) || !ToUtf8("UTF-8", p, &utf8) || FileId(caption).empty()) return FALSE;
     std::string entry = "[Desktop Entry]\nType=Application\nName=" + nameValue + "\nExec=" + QuoteExec(p) + "\n";
     std::string png = p + "-" + std::to_string(icon < 0 ? 0 : icon) + ".png";
     struct stat st;
