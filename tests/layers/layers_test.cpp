@@ -33,13 +33,14 @@ const TRule kRules[] = {
     {"tests/cedit/", {"tests/cedit/", "tests/core/", "tests/platform/", "tests/", "cedit/", "core/", "platform/",
                       "resources/"}, false},
     {"tests/convert/", {"tests/", "convert/", "cedit/", "core/", "platform/", "resources/"}, false},
-    {"tests/setup/", {"tests/setup/", "tests/platform/", "tests/", "setup/", "platform/", "resources/"}, false},
+    {"tests/setup/", {"tests/setup/", "tests/platform/", "tests/", "setup/", "platform/", "resources/", "tools/"}, false},
     {"tests/layers/", {}, false},
     {"tests/", {"tests/", "core/", "platform/kernel/", "platform/gdi/"}, false},
+    {"fuzz/setup/", {"fuzz/", "setup/", "platform/", "resources/"}, false},
     {"fuzz/", {"fuzz/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
                "resources/"}, false},
     {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
-                "resources/"}, true},
+                "resources/", "tools/"}, true},
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
