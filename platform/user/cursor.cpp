@@ -8,6 +8,7 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <map>
 
@@ -187,4 +188,14 @@ void UserApplyCursorTo(QWidget* w)
 {
     auto it = gCursors.find(gCurrent);
     if (it != gCursors.end()) w->setCursor(it->second.cursor);
+}
+
+void UserSetIcon(HWND h, HICON icon)
+{
+    TWnd* w = UserWnd(h);
+    if (!w) return;
+    w->icon = icon;
+    auto it = gIcons.find(icon);
+    if (w->widget && it != gIcons.end()) w->widget->setWindowIcon(QIcon(QPixmap::fromImage(it->second)));
+    if (w->IsChild() && (w->style & WS_MINIMIZE)) UserNcPaint(w);
 }

@@ -140,3 +140,7 @@ HCURSOR UserStandardCursor(WORD id);
 COLORREF UserSysColor(int index);
 HFONT UserMenuFont();
 void UserSendDrop(TWnd* w, const std::vector<std::string>& files, QPoint client);
+
+// For the class library.
+void UserSetIcon(HWND h, HICON icon);     // shown when a child is minimised, and by the window manager
+void UserSetMainWindow(HWND hwnd);        // the window SIGTERM and SIGHUP close
