@@ -14,6 +14,7 @@ std::deque<TRawInput> gInput;
 HWND gCapture = 0;
 BYTE gKeys[256] = {};       // bit 7 down, bit 0 pressed since the last asynchronous query
 BYTE gToggles[256] = {};
+BYTE gSync[256] = {};       // as of the input message last read: what GetKeyState answers
 QPoint gCursor;
 struct TLastKey { HWND hwnd = 0; UINT msg = 0; WPARAM wParam = 0; LPARAM lParam = 0; DWORD time = 0; std::string chars; } gLastKey;
 struct TLastClick { DWORD time = 0; QPoint pos; HWND hwnd = 0; UINT msg = 0; } gLastClick;
@@ -122,6 +123,25 @@ bool ProcessMouse(const TRawInput& in, MSG* out)
     return !eat;
 }
 
+// The key state as the message being read saw it.
+void Sync(const TRawInput& in)
+{
+    auto set = [](int vk, bool down) {
+        if (down && !(gSync[vk] & 0x80)) gSync[vk] ^= 1;
+        gSync[vk] = BYTE((gSync[vk] & 1) | (down ? 0x80 : 0));
+    };
+    set(VK_SHIFT, (in.mk & MK_SHIFT) != 0);
+    set(VK_CONTROL, (in.mk & MK_CONTROL) != 0);
+    set(VK_MENU, (in.mk & 0x8000) != 0);
+    if (IsMouse(in.msg)) {
+        set(VK_LBUTTON, (in.mk & MK_LBUTTON) != 0);
+        set(VK_RBUTTON, (in.mk & MK_RBUTTON) != 0);
+        set(VK_MBUTTON, (in.mk & MK_MBUTTON) != 0);
+    } else if (in.vk && in.vk < 256 && in.msg != WM_ACTIVATE) {
+        set(int(in.vk), in.msg == WM_KEYDOWN || in.msg == WM_SYSKEYDOWN);
+    }
+}
+
 } // namespace
 
 void UserPostInput(const TRawInput& in)
@@ -142,6 +162,7 @@ bool UserTakeRaw(TRawInput* in)
     *in = gInput.front();
     gInput.pop_front();
     if (IsMouse(in->msg)) gCursor = in->global;
+    Sync(*in);
     return true;
 }
 
@@ -180,6 +201,7 @@ bool UserTakeInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
         if (!remove) { *msg = m; return true; }
         TRawInput raw = gInput[i];
         gInput.erase(gInput.begin() + long(i));
+        Sync(raw);
         if (IsMouse(raw.msg)) {
             gCursor = raw.global;
             if (!ProcessMouse(raw, msg)) continue;
@@ -244,7 +266,7 @@ SHORT GetAsyncKeyState(int vk)
 SHORT GetKeyState(int vk)
 {
     if (vk <= 0 || vk > 255) return 0;
-    return SHORT(((gKeys[vk] & 0x80) ? 0xFF80 : 0) | gToggles[vk]);
+    return SHORT(((gSync[vk] & 0x80) ? 0xFF80 : 0) | (gSync[vk] & 1));
 }
 
 void GetCursorPos(POINT* pt)

@@ -411,10 +411,11 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (TMdi* m = Mdi(client); m && m->active != hwnd) Activate(client, hwnd);
         break;
     case WM_MOUSEACTIVATE: {
-        LRESULT r = SendMessage(client, WM_MOUSEACTIVATE, wParam, lParam);
-        if (r) return r;
+        // A press on the frame activates at once; one in the client area through
+        // WM_PARENTNOTIFY to the MDI client, after the child has seen it.
         if (SHORT(LOWORD(lParam)) != HTCLIENT) Activate(client, hwnd);
-        return MA_ACTIVATE;
+        LRESULT r = SendMessage(client, WM_MOUSEACTIVATE, wParam, lParam);
+        return r ? r : MA_ACTIVATE;
     }
     case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lParam);

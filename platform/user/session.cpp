@@ -20,6 +20,17 @@ void OnSignal(int)
 }
 }
 
+bool UserQueryEndSession()
+{
+    bool agree = true;
+    std::vector<HWND> tops = UserTopLevels();
+    for (HWND t : tops)
+        if (IsWindow(t) && !SendMessage(t, WM_QUERYENDSESSION, 0, 0)) { agree = false; break; }
+    for (HWND t : tops)
+        if (IsWindow(t)) SendMessage(t, WM_ENDSESSION, agree, 0);
+    return agree;
+}
+
 // The window that SIGTERM and SIGHUP close; installs the handlers the first time.
 void UserSetMainWindow(HWND hwnd)
 {
@@ -43,12 +54,6 @@ void UserSetMainWindow(HWND hwnd)
         sigaction(SIGHUP, &sa, nullptr);
     }
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, [](QSessionManager& m) {
-        bool agree = true;
-        std::vector<HWND> tops = UserTopLevels();
-        for (HWND t : tops)
-            if (IsWindow(t) && !SendMessage(t, WM_QUERYENDSESSION, 0, 0)) { agree = false; break; }
-        for (HWND t : tops)
-            if (IsWindow(t)) SendMessage(t, WM_ENDSESSION, agree, 0);
-        if (!agree) m.cancel();
+        if (!UserQueryEndSession()) m.cancel();
     });
 }

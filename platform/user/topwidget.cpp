@@ -95,6 +95,10 @@ void UserQueueKey(QWidget*, QKeyEvent* e, bool down)
     TRawInput in;
     in.vk = k.vk;
     in.time = DWORD(UserNowMs());
+    in.mk = MkFlags(Qt::NoButton, e->modifiers()) | ((e->modifiers() & Qt::AltModifier) ? 0x8000 : 0);
+    if (k.vk == VK_SHIFT) in.mk = down ? (in.mk | MK_SHIFT) : (in.mk & ~MK_SHIFT);
+    if (k.vk == VK_CONTROL) in.mk = down ? (in.mk | MK_CONTROL) : (in.mk & ~MK_CONTROL);
+    if (k.vk == VK_MENU) in.mk = down ? (in.mk | 0x8000) : (in.mk & ~0x8000);
     bool sys = (alt && !(e->modifiers() & Qt::ControlModifier)) || k.vk == VK_F10;
     in.msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     DWORD data = 1 | (DWORD(k.scan & 0xFF) << 16) | (k.extended ? 1u << 24 : 0) | (alt ? 1u << 29 : 0);

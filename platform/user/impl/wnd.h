@@ -144,3 +144,4 @@ void UserSendDrop(TWnd* w, const std::vector<std::string>& files, QPoint client)
 // For the class library.
 void UserSetIcon(HWND h, HICON icon);     // shown when a child is minimised, and by the window manager
 void UserSetMainWindow(HWND hwnd);        // the window SIGTERM and SIGHUP close
+bool UserQueryEndSession();               // asks every top-level; FALSE when one refuses
