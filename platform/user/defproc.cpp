@@ -5,8 +5,9 @@
 void UserSetText(TWnd* w, const char* text);
 void UserKillTimersOf(HWND hwnd);
 
+bool UserAltAlone();
+
 namespace {
-bool gAltAlone = false;
 
 HWND Root(HWND h)
 {
@@ -123,21 +124,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (SHORT(wParam) == HTSYSMENU && w->IsChild())
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_F10) gAltAlone = true;
-        return 0;
     case WM_SYSKEYDOWN:
-        gAltAlone = wParam == VK_MENU || wParam == VK_F10;
         if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_KEYUP: case WM_SYSKEYUP:
-        if ((wParam == VK_MENU || wParam == VK_F10) && gAltAlone) {
-            gAltAlone = false;
+        if ((wParam == VK_MENU || wParam == VK_F10) && UserAltAlone()) {
             SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_SYSCHAR:
-        gAltAlone = false;
         if (wParam == VK_RETURN || wParam == 27) return 0;
         SendMessage(Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
         return 0;
@@ -152,7 +147,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case SC_KEYMENU:
             if (w->IsChild()) break;
-            if (lParam == ' ') UserTrackSystemMenu(hwnd, hwnd, UserClientOrigin(w) - QPoint(0, w->menu ? GetSystemMetrics(SM_CYMENU) : 0));
+            if (lParam == ' ') UserTrackSystemMenu(0, hwnd, UserClientOrigin(w) - QPoint(0, w->menu ? GetSystemMetrics(SM_CYMENU) : 0));
             else UserTrackMenuBar(hwnd, 0, true, WORD(lParam));
             break;
         default: break;

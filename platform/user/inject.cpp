@@ -54,7 +54,7 @@ void UserInjectKey(UINT vk, BOOL down, UINT mods)
     Qt::KeyboardModifiers m = Mods(mods);
     if ((vk >= VK_NUMPAD0 && vk <= VK_DIVIDE)) m |= Qt::KeypadModifier;
     QString text;
-    if (!(mods & (MK_CONTROL | kInjectAlt))) {
+    if (!(mods & MK_CONTROL)) {
         if (vk >= 'A' && vk <= 'Z') text = QChar((mods & MK_SHIFT) ? char(vk) : char(vk - 'A' + 'a'));
         else if (vk >= '0' && vk <= '9') text = QChar(char(vk));
         else if (vk == VK_SPACE) text = " ";
@@ -68,8 +68,6 @@ void UserInjectKey(UINT vk, BOOL down, UINT mods)
         else if (vk == VK_ESCAPE) text = QChar(27);
     } else if ((mods & MK_CONTROL) && vk >= 'A' && vk <= 'Z') {
         text = QChar(char(vk - 'A' + 1));
-    } else if ((mods & kInjectAlt) && vk >= 'A' && vk <= 'Z') {
-        text = QChar(char(vk - 'A' + 'a'));
     }
     if (vk == VK_MULTIPLY) key = Qt::Key_Asterisk;
     QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, m, text);

@@ -14,7 +14,8 @@ std::deque<TRawInput> gInput;
 HWND gCapture = 0;
 BYTE gKeys[256] = {};       // bit 7 down, bit 0 pressed since the last asynchronous query
 BYTE gToggles[256] = {};
-BYTE gSync[256] = {};       // as of the input message last read: what GetKeyState answers
+BYTE gSync[256] = {};
+bool gAltAlone = false;     // Alt or F10 went down and no other key or button since       // as of the input message last read: what GetKeyState answers
 QPoint gCursor;
 struct TLastKey { HWND hwnd = 0; UINT msg = 0; WPARAM wParam = 0; LPARAM lParam = 0; DWORD time = 0; std::string chars; } gLastKey;
 struct TLastClick { DWORD time = 0; QPoint pos; HWND hwnd = 0; UINT msg = 0; } gLastClick;
@@ -138,11 +139,16 @@ void Sync(const TRawInput& in)
         set(VK_RBUTTON, (in.mk & MK_RBUTTON) != 0);
         set(VK_MBUTTON, (in.mk & MK_MBUTTON) != 0);
     } else if (in.vk && in.vk < 256 && in.msg != WM_ACTIVATE) {
-        set(int(in.vk), in.msg == WM_KEYDOWN || in.msg == WM_SYSKEYDOWN);
+        bool down = in.msg == WM_KEYDOWN || in.msg == WM_SYSKEYDOWN;
+        set(int(in.vk), down);
+        if (down) gAltAlone = in.vk == VK_MENU || (in.vk == VK_F10 && !(in.mk & (MK_SHIFT | MK_CONTROL)));
     }
+    if (IsMouse(in.msg) && in.msg != WM_MOUSEMOVE) gAltAlone = false;
 }
 
 } // namespace
+
+bool UserAltAlone() { return gAltAlone; }
 
 void UserPostInput(const TRawInput& in)
 {

@@ -55,6 +55,10 @@ struct TTrack {
     bool done = false;
     UINT chosen = 0;
     bool fChosen = false;
+    // A second press on the system box that opened the menu: a double click on it.
+    HWND dblTarget = 0;
+    QPoint dblPos;
+    DWORD dblTime = 0;
 };
 TTrack* gpTrack = nullptr;
 
@@ -347,6 +351,13 @@ void OnMouse(const TRawInput& in)
     int li = -1, item = -1;
     for (int i = int(L.size()) - 1; i >= 0; --i)
         if (L[size_t(i)].screen.contains(in.global)) { li = i; item = ItemAt(L[size_t(i)], in.global); break; }
+    if (in.msg == WM_LBUTTONDOWN && gpTrack->dblTarget && in.time - gpTrack->dblTime <= GetDoubleClickTime() &&
+        std::abs(in.global.x() - gpTrack->dblPos.x()) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(in.global.y() - gpTrack->dblPos.y()) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
+        PostMessage(gpTrack->dblTarget, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(WORD(in.global.x()), WORD(in.global.y())));
+        gpTrack->done = true;
+        return;
+    }
     if (in.msg == WM_LBUTTONDOWN || in.msg == WM_RBUTTONDOWN) {
         if (li < 0) { gpTrack->done = true; return; }
         TLevel& lv = L[size_t(li)];
@@ -481,7 +492,7 @@ void UserTrackMenuBar(HWND owner, int startItem, bool byKey, WORD ch)
         return;
     }
     if (!top->menu) {
-        if (byKey && ch == 0) UserTrackSystemMenu(owner, owner, UserClientOrigin(top));
+        if (byKey && ch == 0) UserTrackSystemMenu(0, owner, UserClientOrigin(top));
         return;
     }
     TTrack t;
@@ -521,7 +532,10 @@ void UserTrackSystemMenu(HWND owner, HWND target, QPoint screen)
     t.sysTarget = target;
     t.fSys = true;
     t.fMouse = false;
-    (void)owner;
+    DWORD pos = GetMessagePos();
+    t.dblTarget = owner;
+    t.dblPos = QPoint(SHORT(LOWORD(pos)), SHORT(HIWORD(pos)));
+    t.dblTime = GetMessageTime();
     // A pseudo bar of one item holds the system menu, so that pop-up handling is shared.
     TLevel root;
     root.bar = false;
@@ -535,10 +549,9 @@ void UserTrackSystemMenu(HWND owner, HWND target, QPoint screen)
     SendMessage(target, WM_INITMENU, sys, 0);
     if (IsWindow(target)) {
         // Opened below the point: the pop-up's parent "item" is the point itself.
-        TLevel& r = t.levels[0];
-        r.bar = true;
+        t.levels[0].bar = true;
         OpenPopup(0, true);
-        r.bar = false;
+        t.levels[0].bar = false;
     }
     gpTrack = nullptr;
     HMENU pseudo = t.levels.empty() ? 0 : t.levels[0].menu;
