@@ -155,7 +155,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
 {
     if (!msg) return FALSE;
     Pump();
-    if (!Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return FALSE;
+    if (!Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
+        UserFlush();   // idle: the screen catches up with drawing done outside a dispatch
+        return FALSE;
+    }
     Record(msg);
     return TRUE;
 }
