@@ -149,6 +149,7 @@ void Sync(const TRawInput& in)
 } // namespace
 
 bool UserAltAlone() { return gAltAlone; }
+QPoint UserLastCursor() { return gCursor; }
 
 void UserPostInput(const TRawInput& in)
 {

@@ -42,9 +42,15 @@ bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last)
     return m.message >= first && m.message <= last;
 }
 
-void Pump()
+// The window system's events become queued input. Reading the queue in a tight loop asks at
+// most once a millisecond, so that posted messages are not slowed by it.
+void Pump(bool always = true)
 {
+    static long long last = -1;
     if (!QCoreApplication::instance()) return;
+    long long now = UserNowMs();
+    if (!always && now == last) return;
+    last = now;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -123,8 +129,8 @@ DWORD GetMessagePos() { return gMsgPos; }
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (hwnd && hwnd != 0xFFFF && !IsWindow(hwnd)) return FALSE;
-    POINT pt {0, 0};
-    GetCursorPos(&pt);
+    QPoint c = UserLastCursor();   // where the pointer was last seen: no round trip to the server
+    POINT pt {SHORT(c.x()), SHORT(c.y())};
     gPosted.push_back(MSG {hwnd, msg, wParam, lParam, DWORD(UserNowMs()), pt});
     return TRUE;
 }
@@ -154,7 +160,7 @@ BOOL InSendMessage() { return FALSE; }
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove)
 {
     if (!msg) return FALSE;
-    Pump();
+    Pump(gPosted.empty());
     if (!Take(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) {
         UserFlush();   // idle: the screen catches up with drawing done outside a dispatch
         return FALSE;
@@ -167,7 +173,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg) return FALSE;
     for (;;) {
-        Pump();
+        Pump(gPosted.empty());
         if (Take(msg, hwnd, first, last, true)) {
             Record(msg);
             return msg->message != WM_QUIT;

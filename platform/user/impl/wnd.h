@@ -104,6 +104,7 @@ void UserCaretHideForPaint(HWND h, bool hide);
 void UserCaretBlink(long long nowMs);
 long long UserCaretNextBlink();
 long long UserNowMs();
+QPoint UserLastCursor();
 bool UserIsMenuWidget(QWidget* w);
 
 // Modal loops (menus, scroll bars, moving): the next raw input, with paint, timers and posted
