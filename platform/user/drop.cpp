@@ -45,6 +45,9 @@ std::vector<std::string> ReadUriList(const char* data, size_t size)
                 if (c == 0) { bad = true; break; }
                 path += c;
                 k += 2;
+            } else if (rest[k] == 0) {
+                bad = true;   // a name is never cut: one with a NUL is left out whole
+                break;
             } else {
                 path += rest[k];
             }

@@ -20,7 +20,19 @@ char* gArgv[] = {gArg0, nullptr};
 bool UserEnsureApp()
 {
     if (!QCoreApplication::instance()) new QApplication(gArgc, gArgv);   // lives for the program
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    static bool connected = false;
+    if (app && !connected) {
+        connected = true;
+        // Coming back to the program: the printers are looked at when the queue is next read.
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState s) {
+            if (s != Qt::ApplicationActive) return;
+            TRawInput in;
+            in.msg = WM_WININICHANGE;
+            UserPostInput(in);
+        });
+    }
+    return app != nullptr;
 }
 
 HWND UserNewHandle(int kind)

@@ -164,7 +164,7 @@ bool UserHasInput() { return !gInput.empty(); }
 
 bool UserTakeRaw(TRawInput* in)
 {
-    while (!gInput.empty() && gInput.front().msg == WM_ACTIVATE) gInput.pop_front();
+    while (!gInput.empty() && (gInput.front().msg == WM_ACTIVATE || gInput.front().msg == WM_WININICHANGE)) gInput.pop_front();
     if (gInput.empty()) return false;
     *in = gInput.front();
     gInput.pop_front();
@@ -196,6 +196,13 @@ bool UserTakeInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
             HWND h = HWND(gInput[i].vk);
             gInput.erase(gInput.begin() + long(i));
             if (IsWindowVisible(h) && IsWindowEnabled(h)) UserActivate(h, WA_ACTIVE);
+            continue;
+        }
+        if (gInput[i].msg == WM_WININICHANGE) {   // the program came back to the front
+            if (!remove) { ++i; continue; }
+            gInput.erase(gInput.begin() + long(i));
+            void UserCheckPrinters(bool first);
+            UserCheckPrinters(false);
             continue;
         }
         MSG m;

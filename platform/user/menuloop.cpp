@@ -3,6 +3,7 @@
 // and WM_MENUSELECT as it goes and posting the chosen command when it closes.
 #include "platform/user/impl/draw.h"
 #include "platform/user/impl/menuimpl.h"
+#include "platform/user/impl/text.h"
 #include "platform/user/impl/topwidget.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/qtbridge.h"
@@ -96,8 +97,9 @@ std::vector<QRect> PopupLayout(TMenu* m, QSize* total)
         else if (it.flags & MF_BITMAP) { QSize s = BitmapSize(it.bitmap); h = s.height() + 4; w = s.width() + 20; }
         else {
             h = th;
-            w = 16 + UserTextWidth(dc, Before(it.text, '\t')) + 16;
-            std::string acc = After(it.text, '\t');
+            std::string shown = UserShownCp1252(it.text);
+            w = 16 + UserTextWidth(dc, Before(shown, '\t')) + 16;
+            std::string acc = After(shown, '\t');
             if (!acc.empty()) w += 24 + UserTextWidth(dc, acc);
         }
         r[i] = QRect(0, y, 0, h);
@@ -139,8 +141,9 @@ void DrawItem(HDC hdc, const TMenuItem& it, const QRect& r, bool hilite, bool in
     } else {
         int th = UserTextHeight(hdc);
         int ty = r.top() + (r.height() - th) / 2;
-        UserText(hdc, r.left() + (inBar ? 8 : 16), ty, Before(it.text, '\t'), fg);
-        std::string acc = After(it.text, '\t');
+        std::string shown = UserShownCp1252(it.text);
+        UserText(hdc, r.left() + (inBar ? 8 : 16), ty, Before(shown, '\t'), fg);
+        std::string acc = After(shown, '\t');
         if (!acc.empty() && !inBar) UserText(hdc, r.right() - 12 - UserTextWidth(hdc, acc), ty, acc, fg);
     }
     if ((it.flags & MF_CHECKED) && !inBar) {
@@ -436,7 +439,7 @@ void UserMenuBarLayout(TWnd* top, std::vector<QRect>* items, QRect* ctlBox, QRec
     HDC dc = ScratchDC();
     for (const TMenuItem& it : m->items) {
         int w = (it.flags & MF_BITMAP) ? BitmapSize(it.bitmap).width() + 8
-              : (it.flags & MF_SEPARATOR) ? 8 : UserTextWidth(dc, it.text) + 16;
+              : (it.flags & MF_SEPARATOR) ? 8 : UserTextWidth(dc, UserShownCp1252(it.text)) + 16;
         items->push_back(QRect(x, 0, w, h));
         x += w;
     }

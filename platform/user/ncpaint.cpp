@@ -1,6 +1,7 @@
 // The parts of windows this layer draws itself: frames, captions with their boxes, minimised
 // MDI children, and (through menuloop.cpp and scrollbar.cpp) menu bars and scroll bars.
 #include "platform/user/impl/draw.h"
+#include "platform/user/impl/text.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/font.h"
 
@@ -136,7 +137,8 @@ void UserNcPaint(TWnd* w)
         int ix = (W - 32) / 2;
         if (!icon.isNull()) DrawIcon(hdc, ix, 2, w->icon);
         else { UserFill(hdc, QRect(ix, 2, 32, 32), kWhite); UserFrame3D(hdc, QRect(ix, 2, 32, 32), true); }
-        std::string t = w->text.size() > 12 ? w->text.substr(0, 11) + "." : w->text;
+        std::string shown = UserShownCp1252(w->text);
+        std::string t = shown.size() > 12 ? shown.substr(0, 11) + "." : shown;
         bool active = w->fActiveCaption;
         int tw = UserTextWidth(hdc, t);
         QRect tr((W - tw) / 2 - 2, 36, tw + 4, H - 36);
@@ -191,11 +193,9 @@ void UserNcPaint(TWnd* w)
             int left = nc.sysBox.isEmpty() ? nc.caption.left() : nc.sysBox.right() + 2;
             int right = nc.minBox.isEmpty() ? (nc.maxBox.isEmpty() ? nc.caption.right() : nc.maxBox.left() - 1) : nc.minBox.left() - 1;
             std::string t;
-            for (char c : w->text) { if (c == '&') t += '&'; t += c; }
+            for (char c : UserShownCp1252(w->text)) { if (c == '&') t += '&'; t += c; }
             int tw = UserTextWidth(hdc, t), th = UserTextHeight(hdc);
             int x = left + std::max(2, (right - left - tw) / 2);
-            HRGN clip = CreateRectRgn(left + nc.caption.left() + UserImageOrigin(w).x() - nc.caption.left(), 0, 0, 0);
-            DeleteObject(clip);
             IntersectClipRect(hdc, left, nc.caption.top(), right, nc.caption.bottom() + 1);
             UserText(hdc, x, nc.caption.top() + (nc.caption.height() - th) / 2, t,
                      UserSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));

@@ -112,6 +112,12 @@ void UserActivate(HWND top, int how)
         if (!top) UserCall(UserWnd(old), WM_ACTIVATEAPP, FALSE, 0);
     } else if (top) {
         if (TWnd* w = UserWnd(top)) UserCall(w, WM_ACTIVATEAPP, TRUE, 0);
+        // The program comes to the front: the printers may have changed meanwhile.
+        static bool first = true;
+        void UserCheckPrinters(bool first);
+        UserCheckPrinters(first);
+        first = false;
+        if (!UserWnd(top)) return;
     }
     gActive = top;
     if (!nw || !UserWnd(top)) {

@@ -20,3 +20,39 @@ std::string UserEncode(const QString& text)
     }
     return out;
 }
+
+namespace {
+bool IsUtf8WithHighBytes(const std::string& s)
+{
+    bool high = false;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = (unsigned char)s[i];
+        if (c < 0x80) { ++i; continue; }
+        size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (!n || i + n > s.size() || (n == 2 && c < 0xC2)) return false;
+        for (size_t k = 1; k < n; ++k)
+            if (((unsigned char)s[i + k] & 0xC0) != 0x80) return false;
+        high = true;
+        i += n;
+    }
+    return high;
+}
+}
+
+QString UserShown(const std::string& bytes)
+{
+    if (IsUtf8WithHighBytes(bytes)) return QString::fromUtf8(bytes.data(), int(bytes.size()));
+    return UserDecode(bytes);
+}
+
+std::string UserShownCp1252(const std::string& bytes)
+{
+    if (!IsUtf8WithHighBytes(bytes)) return bytes;
+    QString s = QString::fromUtf8(bytes.data(), int(bytes.size()));
+    std::string out;
+    for (QChar ch : s) {
+        std::string one = UserEncode(QString(ch));
+        out += one.empty() ? std::string("?") : one;
+    }
+    return out;
+}

@@ -398,7 +398,7 @@ void SetWindowText(HWND hwnd, const char* text)
 void UserSetText(TWnd* w, const char* text)
 {
     w->text = text ? text : "";
-    if (w->widget) w->widget->setWindowTitle(UserDecode(w->text));
+    if (w->widget) w->widget->setWindowTitle(UserShown(w->text));
     if ((w->style & WS_CAPTION) == WS_CAPTION && w->IsChild()) UserNcPaint(w);
 }
 

@@ -3,6 +3,7 @@
 #include "tests/platform/user_fixture.h"
 #include "tests/tmpfolder.h"
 #include "platform/user/impl/restables.h"
+#include "platform/user/impl/topwidget.h"
 
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,8 @@ TEST(UserResources, UriListReadsLocalFilesOnly)
         {"file:///\n\n\r\n", {}},
     };
     for (auto& c : cases) EXPECT_EQ(ReadUriList(c.in, std::strlen(c.in)), c.want) << c.in;
+    const char nul[] = "file:///a\0b\nfile:///c\n";
+    EXPECT_EQ(ReadUriList(nul, sizeof nul - 1), std::vector<std::string> {"/c"});
     EXPECT_TRUE(ReadUriList(nullptr, 5).empty());
 }
 
@@ -174,4 +177,25 @@ TEST(UserResources, UriListTruncatedAtEveryOffset)
             else EXPECT_EQ(all[i].compare(0, got[i].size(), got[i]), 0) << n;
         }
     }
+}
+
+TEST(UserResources, TitlesShowFileNamesAsTheSystemGaveThem)
+{
+    ASSERT_TRUE(UserEnsureApp());
+    WNDCLASS wc {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "TitleTest";
+    RegisterClass(&wc);
+    HWND h = CreateWindow("TitleTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 1, nullptr);
+    struct { const char* bytes; const char* shown; } cases[] = {
+        {"/home/u/caf\xC3\xA9.tdc", "/home/u/caf\xC3\xA9.tdc"},   // a UTF-8 name as given
+        {"Caf\xE9", "Caf\xC3\xA9"},                              // the program's own Windows-1252 text
+        {"/tmp/\xFF\xFE.tdc", "/tmp/\xC3\xBF\xC3\xBE.tdc"},       // not UTF-8: shown, not lost
+    };
+    for (auto& c : cases) {
+        SetWindowText(h, c.bytes);
+        EXPECT_EQ(GetWindowText(h), c.bytes);
+        EXPECT_EQ(UserWnd(h)->widget->windowTitle().toStdString(), c.shown);
+    }
+    DestroyWindow(h);
 }
