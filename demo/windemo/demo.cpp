@@ -40,7 +40,7 @@ CDemoFrame::CDemoFrame()
     for (size_t i = 0; i < sizeof kTools / sizeof kTools[0]; ++i)
         cursors[i] = new BCCursor(BCResID(kTools[i].cursor), kTools[i].fSystem);
     pTool = cursors[0];
-    pBackground = new BCBrush(LTGRAY_BRUSH);
+    pBackground = new BCBrush(bcLTGRAY_BRUSH);
     SetBackground(pBackground);
     SetStyle(WS_CLIPCHILDREN);
 }

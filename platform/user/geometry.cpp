@@ -185,10 +185,8 @@ void UserSetRect(TWnd* w, const QRect& r, bool sendSize, bool repaint)
         UserCall(w, WM_MOVE, 0, MAKELPARAM(WORD(org.x()), WORD(org.y())));
         if (!(w = UserWnd(h))) return;
     }
-    if (repaint && (sized || moved || !w->IsChild())) {
-        bool all = !w->IsChild() || moved || (w->cls->wc.style & (CS_HREDRAW | CS_VREDRAW)) || true;
-        if (all) UserInvalidateAll(w, true);
-    }
+    // The frame and the client are drawn anew: every window here paints all it shows.
+    if (repaint && (sized || moved || !w->IsChild())) UserInvalidateAll(w, true);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)

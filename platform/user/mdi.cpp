@@ -149,7 +149,6 @@ void Tile(HWND client, bool horizontal)
     int n = int(list.size());
     int cols = std::max(1, int(std::sqrt(double(n))));
     if (horizontal) cols = 1;
-    int rows = (n + cols - 1) / cols;
     int k = 0;
     for (int col = 0; col < cols; ++col) {
         int here = n / cols + (col < n % cols ? 1 : 0);
@@ -160,7 +159,6 @@ void Tile(HWND client, bool horizontal)
             if (TWnd* w = UserWnd(list[size_t(k)])) UserSetRect(w, QRect(x0, y0, x1 - x0, y1 - y0), true, true);
         }
     }
-    (void)rows;
 }
 
 void Cascade(HWND client)

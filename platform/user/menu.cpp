@@ -57,11 +57,11 @@ void Set(TMenuItem& it, UINT flags, UINT newItem, const void* data)
     if ((flags & MF_POPUP) && UserMenu(HMENU(newItem))) UserMenu(HMENU(newItem))->fPopup = true;
 }
 
-void Redraw(HMENU menu)
+// The menu bars that show a changed menu, or a menu holding it.
+void Redraw(HMENU)
 {
     for (HWND t : UserTopLevels())
-        if (TWnd* w = UserWnd(t); w && w->menu && (w->menu == menu || UserFindPopupOf(w->menu, 0, nullptr) == 0))
-            if (w->menu == menu) DrawMenuBar(t);
+        if (TWnd* w = UserWnd(t); w && w->menu) DrawMenuBar(t);
 }
 }
 
@@ -233,9 +233,7 @@ BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT newItem, const void* dat
 {
     TMenuItem* it = Find(menu, item, flags);
     if (!it) return FALSE;
-    UINT keepBreaks = it->flags & (MF_MENUBARBREAK | MF_MENUBREAK);
     Set(*it, flags, newItem, data);
-    if (!(flags & (MF_MENUBARBREAK | MF_MENUBREAK))) it->flags |= keepBreaks & 0;
     Redraw(menu);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "platform/user/impl/draw.h"
 #include "platform/user/impl/text.h"
 #include "platform/gdi/gdi.h"
+#include <cstdio>
 #include "platform/gdi/font.h"
 
 namespace {

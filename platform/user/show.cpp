@@ -16,8 +16,8 @@ QRect MaximizedRect(TWnd* w)
 {
     QRect s(0, 0, 1024, 768);
     if (QGuiApplication::primaryScreen()) s = QGuiApplication::primaryScreen()->availableGeometry();
-    TNcLayout nc = UserNcLayout(w);
-    return s.adjusted(-nc.virtL, -nc.virtT, nc.virtR, nc.virtB).adjusted(nc.virtL, nc.virtT, -nc.virtR, -nc.virtB);
+    TNcLayout nc = UserNcLayout(w);   // the widget fills the screen; the virtual frame lies outside
+    return s.adjusted(-nc.virtL, -nc.virtT, nc.virtR, nc.virtB);
 }
 
 bool InTree(HWND root, HWND h)
@@ -68,9 +68,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         } else if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE) {
             if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->restoreRect = w->rect;
             w->style |= WS_MINIMIZE;
-            TNcLayout nc = UserNcLayout(w);
             UserCall(w, WM_SIZE, SIZE_MINIMIZED, 0);
-            (void)nc;
             activate = false;
         } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
             if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
@@ -171,8 +169,6 @@ HWND GetFocus() { return IsWindow(gFocus) ? gFocus : 0; }
 void UserFocusGone(TWnd* w)
 {
     if (InTree(w->h, gFocus)) gFocus = 0;
-    if (gActive == w->h && !(w->style & WS_VISIBLE)) {}
-    if (w->fDestroyed && gActive == w->h) gActive = 0;
 }
 
 void UserForgetActive(HWND h) { if (gActive == h) gActive = 0; }

@@ -3,9 +3,12 @@
 #include "platform/winpp/values.h"
 #include "platform/kernel/memory.h"
 
+// The class library numbers its shared brushes from 1: white, light grey, grey, dark grey, black.
+enum { bcWHITE_BRUSH = 1, bcLTGRAY_BRUSH = 2, bcGRAY_BRUSH = 3, bcDKGRAY_BRUSH = 4, bcBLACK_BRUSH = 5 };
+
 class BCBrush : public CMemObject {
 public:
-    explicit BCBrush(int stockIndex);   // a stock brush (2 light grey is LTGRAY_BRUSH + 1 ... as numbered by GDI)
+    explicit BCBrush(int stock);        // one of the shared brushes above
     explicit BCBrush(const BCColor& color);
     ~BCBrush();
     HBRUSH GetHandle() const { return handle; }

@@ -7,7 +7,8 @@
 #include "platform/user/user.h"
 #include "platform/gdi/gdi.h"
 
-BCBrush::BCBrush(int stockIndex) : handle(HBRUSH(GetStockObject(stockIndex))), fStock(true) {}
+BCBrush::BCBrush(int stock)
+    : handle(stock >= bcWHITE_BRUSH && stock <= bcBLACK_BRUSH ? HBRUSH(GetStockObject(stock - 1)) : nullptr), fStock(true) {}
 BCBrush::BCBrush(const BCColor& color) : handle(CreateSolidBrush(color.Value())), fStock(false) {}
 BCBrush::~BCBrush() { if (!fStock && handle) DeleteObject(handle); }
 
