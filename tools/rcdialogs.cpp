@@ -166,31 +166,31 @@ int RcDialogs(const char* outName, int argc, char** argv)
             } else if (k == "class") {
                 if (t.size() != 2 || !t[1].fQuoted) return RcFail(argv[f], n, "class \"NAME\"");
                 cur->cls = t[1].text;
-            } else if (k == "control" || k == "custom") {
-                // control ID KIND "TEXT" X Y W H [styles] / custom ID "CLASS" "TEXT" X Y W H [styles]
+            } else if (k == "custom" || Kinds().count(k)) {
+                // KIND ID "TEXT" X Y W H [styles] / custom ID "CLASS" "TEXT" X Y W H [styles]
+                size_t at = k == "custom" ? 3 : 2;
                 TControl c;
                 long id;
-                if (t.size() < 8 || t[1].fQuoted) return RcFail(argv[f], n, k + " ID KIND \"TEXT\" X Y W H [styles]");
+                if (t.size() < at + 5 || t[1].fQuoted) return RcFail(argv[f], n, k + " ID \"TEXT\" X Y W H [styles]");
                 if (t[1].text == "-1") id = 0xFFFF;
                 else if (!RcNumber(t[1].text, 0, 65535, &id)) return RcFail(argv[f], n, "control id out of range");
                 c.id = id;
                 c.style = 0x50000000ul;   // child, visible
-                std::map<std::string, unsigned long> none;
-                const std::map<std::string, unsigned long>* own = &none;
+                static const std::map<std::string, unsigned long> kNone;
+                const std::map<std::string, unsigned long>* own = &kNone;
                 if (k == "custom") {
                     if (!t[2].fQuoted || t[2].text.empty()) return RcFail(argv[f], n, "custom needs a class name");
                     c.cls = t[2].text;
                 } else {
-                    auto kind = Kinds().find(t[2].text);
-                    if (t[2].fQuoted || kind == Kinds().end()) return RcFail(argv[f], n, "unknown control kind '" + t[2].text + "'");
-                    c.cls = kind->second.cls;
-                    c.style |= kind->second.base;
-                    own = &kind->second.words;
+                    const TKind& kind = Kinds().at(k);
+                    c.cls = kind.cls;
+                    c.style |= kind.base;
+                    own = &kind.words;
                 }
-                if (!t[3].fQuoted || !Rect(t, 4, v)) return RcFail(argv[f], n, k + " ID KIND \"TEXT\" X Y W H [styles]");
-                c.text = t[3].text;
+                if (!t[at].fQuoted || !Rect(t, at + 1, v)) return RcFail(argv[f], n, k + " ID \"TEXT\" X Y W H [styles]");
+                c.text = t[at].text;
                 c.x = v[0]; c.y = v[1]; c.cx = v[2]; c.cy = v[3];
-                if (!Styles(t, 8, *own, &c.style, &bad)) return RcFail(argv[f], n, "unknown style '" + bad + "'");
+                if (!Styles(t, at + 5, *own, &c.style, &bad)) return RcFail(argv[f], n, "unknown style '" + bad + "'");
                 if (cur->controls.size() >= 255) return RcFail(argv[f], n, "too many controls");
                 cur->controls.push_back(c);
             } else if (k == "end") {

@@ -13,7 +13,7 @@
 //            vga (k r g y b m c s d R G Y B M C W, . clear): the 16 colours of the VGA
 // Dialogs:   dialog ID|NAME X Y W H "CAPTION" [visible child nocaption nosysmenu noframe]
 //            font POINTS "FACE" / class "NAME" / end
-//            control ID KIND "TEXT" X Y W H [styles] / custom ID "CLASS" "TEXT" X Y W H [styles]
+//            KIND ID "TEXT" X Y W H [styles] / custom ID "CLASS" "TEXT" X Y W H [styles]
 //            Rectangles in dialog units; ID -1 for a control nobody names. KIND: ltext ctext
 //            rtext icon blackframe grayframe blackrect grayrect button defbutton check radio
 //            groupbox edit listbox combobox scrollbar; styles: tabstop notab group disabled

@@ -15,3 +15,5 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/commdlg.h"
+#include "platform/user/winhelp.h"
