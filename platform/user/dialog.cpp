@@ -181,9 +181,12 @@ HWND UserCreateDialog(const TResDialog* res, HWND owner, DLGPROC proc, LPARAM pa
         ShowWindow(dlg, SW_SHOW);
         if (!IsWindow(dlg)) return 0;
     }
-    if (r && first && IsWindow(first)) {
-        if (TDialogState* s = UserDialogState(dlg)) s->focusSave = first;
-        if (IsWindowVisible(dlg)) { SetFocus(first); SelectAllIn(first); }
+    // The focus: where the dialog procedure put it, else (when it answered TRUE) the first stop.
+    HWND f = GetFocus();
+    if (!(f && IsChild(dlg, f))) f = r && first && IsWindow(first) ? first : 0;
+    if (f) {
+        if (TDialogState* s = UserDialogState(dlg)) s->focusSave = f;
+        if (IsWindowVisible(dlg)) { if (GetFocus() != f) SetFocus(f); if (f == first) SelectAllIn(f); }
     }
     if (IsWindowVisible(dlg)) {
         RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -292,7 +295,7 @@ int UserRunModal(HWND dlg, HWND owner, int filterCode)
         ShowWindow(dlg, SW_SHOW);
         if (TDialogState* s = UserDialogState(dlg)) {
             HWND f = s->focusSave && IsWindow(s->focusSave) ? s->focusSave : 0;
-            if (f) { SetFocus(f); SelectAllIn(f); }
+            if (f) { SetFocus(f); if (f == GetNextDlgTabItem(dlg, 0, FALSE)) SelectAllIn(f); }
         }
     }
     if (IsWindow(dlg)) UpdateWindow(dlg);
