@@ -146,3 +146,8 @@ struct DELETEITEMSTRUCT {
     HWND hwndItem;
     LPARAM itemData;
 };
+
+// The whole text of a list box or combo box item (empty for a bad index).
+#include <string>
+std::string ListBoxText(HWND list, int index);
+std::string ComboBoxText(HWND combo, int index);

@@ -534,3 +534,25 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 WNDPROC UserListProc() { return ListProc; }
+
+std::string ListBoxText(HWND list, int index)
+{
+    LRESULT n = SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0);
+    if (n < 0 || !(GetWindowLong(list, GWL_STYLE) & (LBS_HASSTRINGS)) && (GetWindowLong(list, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
+        return std::string();
+    std::string s(size_t(n) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, WPARAM(index), LPARAM(&s[0]));
+    s.resize(size_t(n));
+    return s;
+}
+
+std::string ComboBoxText(HWND combo, int index)
+{
+    LRESULT n = SendMessage(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
+    DWORD st = DWORD(GetWindowLong(combo, GWL_STYLE));
+    if (n < 0 || (!(st & CBS_HASSTRINGS) && (st & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))) return std::string();
+    std::string s(size_t(n) + 1, '\0');
+    SendMessage(combo, CB_GETLBTEXT, WPARAM(index), LPARAM(&s[0]));
+    s.resize(size_t(n));
+    return s;
+}

@@ -162,6 +162,8 @@ HWND UserCreateDialog(const TResDialog* res, HWND owner, DLGPROC proc, LPARAM pa
     TDialogState& st = UserAdoptDialog(dlg, font);
     st.fOwnFont = ownFont;
     st.fModal = modal;
+    // The procedure hears its controls being made (WM_MEASUREITEM) before WM_INITDIALOG.
+    SetWindowLongPtr(dlg, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     for (int i = 0; i < res->count; ++i) {
         const TResControl& c = res->controls[i];
         if (!c.cls || !*c.cls) continue;
@@ -173,7 +175,6 @@ HWND UserCreateDialog(const TResDialog* res, HWND owner, DLGPROC proc, LPARAM pa
         SendMessage(ch, WM_SETFONT, WPARAM(font), 0);
         if (TDialogState* s = UserDialogState(dlg)) s->order.push_back(ch);
     }
-    SetWindowLongPtr(dlg, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     HWND first = FirstTab(dlg);
     LRESULT r = SendMessage(dlg, WM_INITDIALOG, WPARAM(first), param);
     if (!IsWindow(dlg)) return 0;

@@ -64,26 +64,6 @@ int BCStringEdit::GetLength() const { return int(Send(EM_LINELENGTH, 0, 0)); }
 void BCStringEdit::SetLimit(int chars) { Send(EM_LIMITTEXT, WPARAM(chars), 0); }
 void BCStringEdit::SetSelection(int start, int end) { Send(EM_SETSEL, 0, MAKELPARAM(WORD(start), WORD(end < 0 ? 0xFFFF : end))); }
 
-std::string ListBoxString(HWND list, int index)
-{
-    LRESULT n = SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0);
-    if (n < 0) return std::string();
-    std::string s(size_t(n) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, WPARAM(index), LPARAM(&s[0]));
-    s.resize(size_t(n));
-    return s;
-}
-
-std::string ComboBoxString(HWND combo, int index)
-{
-    LRESULT n = SendMessage(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
-    if (n < 0) return std::string();
-    std::string s(size_t(n) + 1, '\0');
-    SendMessage(combo, CB_GETLBTEXT, WPARAM(index), LPARAM(&s[0]));
-    s.resize(size_t(n));
-    return s;
-}
-
 int BCListBox::AddString(const char* t) { return int(Send(LB_ADDSTRING, 0, LPARAM(t))); }
 int BCListBox::InsertString(int i, const char* t) { return int(Send(LB_INSERTSTRING, WPARAM(i), LPARAM(t))); }
 int BCListBox::AddItem(LPARAM d) { return int(Send(LB_ADDSTRING, 0, d)); }
@@ -93,7 +73,7 @@ void BCListBox::Reset() { Send(LB_RESETCONTENT, 0, 0); }
 int BCListBox::GetCount() const { return int(Send(LB_GETCOUNT, 0, 0)); }
 int BCListBox::GetSelection() const { return int(Send(LB_GETCURSEL, 0, 0)); }
 void BCListBox::SetSelection(int i) { Send(LB_SETCURSEL, WPARAM(i), 0); }
-std::string BCListBox::GetString(int i) const { return ListBoxString(hwnd, i); }
+std::string BCListBox::GetString(int i) const { return ListBoxText(hwnd, i); }
 LPARAM BCListBox::GetItemData(int i) const { return Send(LB_GETITEMDATA, WPARAM(i), 0); }
 void BCListBox::SetItemData(int i, LPARAM d) { Send(LB_SETITEMDATA, WPARAM(i), d); }
 int BCListBox::FindString(const char* t, int after) const { return int(Send(LB_FINDSTRING, WPARAM(after), LPARAM(t))); }
@@ -109,7 +89,7 @@ void BCComboBox::Reset() { Send(CB_RESETCONTENT, 0, 0); }
 int BCComboBox::GetCount() const { return int(Send(CB_GETCOUNT, 0, 0)); }
 int BCComboBox::GetSelection() const { return int(Send(CB_GETCURSEL, 0, 0)); }
 void BCComboBox::SetSelection(int i) { Send(CB_SETCURSEL, WPARAM(i), 0); }
-std::string BCComboBox::GetString(int i) const { return ComboBoxString(hwnd, i); }
+std::string BCComboBox::GetString(int i) const { return ComboBoxText(hwnd, i); }
 LPARAM BCComboBox::GetItemData(int i) const { return Send(CB_GETITEMDATA, WPARAM(i), 0); }
 void BCComboBox::SetItemData(int i, LPARAM d) { Send(CB_SETITEMDATA, WPARAM(i), d); }
 int BCComboBox::FindString(const char* t, int after) const { return int(Send(CB_FINDSTRING, WPARAM(after), LPARAM(t))); }

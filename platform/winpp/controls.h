@@ -87,7 +87,3 @@ public:
     HWND  GetEditHandle() const;                 // the "Edit" child of a CBS_DROPDOWN, or 0
     virtual int ItemCompare(const COMPAREITEMSTRUCT* ci) { (void)ci; return 0; }
 };
-
-// The text of a list or combo box item, whole.
-std::string ListBoxString(HWND list, int index);
-std::string ComboBoxString(HWND combo, int index);

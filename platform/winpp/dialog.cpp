@@ -9,6 +9,7 @@
 
 namespace {
 std::vector<BCDialog*> gRunning;   // modal dialogs running, innermost last
+BCDialog* gpStarting = nullptr;    // the dialog whose window is being made
 HHOOK gKeyHook = nullptr;
 
 // While modal dialogs run, a key of one goes to its KeyDown before the dialog's keyboard interface.
@@ -34,9 +35,9 @@ BCDialog::BCDialog(BCResID res, BCWindow* parent) : BCWindow(parent), resource(r
 LRESULT BCDialog::DialogProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     BCDialog* obj = dynamic_cast<BCDialog*>(FromHandle(h));
-    if (!obj && msg == WM_INITDIALOG) {
-        obj = reinterpret_cast<BCDialog*>(l);
-        if (obj) obj->Attach(h);
+    if (!obj && gpStarting && !gpStarting->hwnd) {
+        obj = gpStarting;
+        obj->Attach(h);
     }
     if (!obj) return FALSE;
     BCEvent e(h, msg, w, l);
@@ -111,7 +112,10 @@ BOOL BCModalDialog::Create(const char*)
     if (!gKeyHook) gKeyHook = SetWindowsHookEx(WH_MSGFILTER, KeyFilter, 0, 0);
     gRunning.push_back(this);
     HWND owner = pParent ? pParent->GetHandle() : 0;
+    BCDialog* outer = gpStarting;
+    gpStarting = this;
     int r = DialogBoxParam(1, resource.Name(), owner, DialogProc, reinterpret_cast<LPARAM>(this));
+    gpStarting = outer;
     gRunning.erase(std::remove(gRunning.begin(), gRunning.end(), this), gRunning.end());
     if (gRunning.empty() && gKeyHook) { UnhookWindowsHookEx(gKeyHook); gKeyHook = nullptr; }
     Detach();
@@ -131,7 +135,10 @@ BOOL BCModelessDialog::Create(const char*)
 {
     if (hwnd) return TRUE;
     HWND owner = pParent ? pParent->GetHandle() : 0;
+    BCDialog* outer = gpStarting;
+    gpStarting = this;
     HWND h = CreateDialogParam(1, resource.Name(), owner, DialogProc, reinterpret_cast<LPARAM>(this));
+    gpStarting = outer;
     if (!h) return FALSE;
     if (BCApplication* app = BCApplication::Get()) app->AddModeless(this);
     return TRUE;
