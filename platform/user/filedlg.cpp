@@ -291,9 +291,11 @@ bool Accept(HWND dlg, TFileDlg* s)
         if (MessageBox(dlg, msg.c_str(), GetWindowText(dlg).c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
     }
     o->lpstrFile = full;
-    o->nFileOffset = WORD(std::min<size_t>(full.size(), 0xFFFF) - name.size() < 0xFFFF ? full.size() - name.size() : 0);
+    // The offsets are 16 bits: a path longer than that keeps them 0 (the strings are whole).
+    bool fits = full.size() < 0xFFFF;
+    o->nFileOffset = fits ? WORD(full.size() - name.size()) : 0;
     size_t dot = name.rfind('.');
-    o->nFileExtension = dot == std::string::npos ? 0 : WORD(o->nFileOffset + dot + 1);
+    o->nFileExtension = dot == std::string::npos || !fits ? 0 : WORD(o->nFileOffset + dot + 1);
     o->lpstrFileTitle = name;
     std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     if (lstrcmpi(ext.c_str(), o->lpstrDefExt.c_str()) != 0) o->Flags |= OFN_EXTENSIONDIFFERENT;
