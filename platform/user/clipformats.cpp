@@ -69,9 +69,8 @@ private:
 
 HGLOBAL ClipTextFromUtf8(const char* data, size_t size)
 {
-    if (!data) return nullptr;
-    size = strnlen(data, size);
-    QString s = QString::fromUtf8(data, qsizetype(size));
+    size = data ? strnlen(data, size) : 0;
+    QString s = size ? QString::fromUtf8(data, qsizetype(size)) : QString();
     std::string out;
     out.reserve(size + size / 8 + 1);
     QChar prev;
