@@ -72,23 +72,32 @@ void Paint(HWND h, HDC hdc)
         bool left = (GetWindowLong(h, GWL_STYLE) & BS_LEFTTEXT) != 0;
         int bx = left ? rc.right - box : rc.left;
         RECT br {SHORT(bx), SHORT(by), SHORT(bx + box), SHORT(by + box)};
-        CtlFill(hdc, br, s->fPushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
-        CtlFrame(hdc, br, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
+        COLORREF inside = s->fPushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
         if (IsRadio(k)) {
-            // A round box: the corners cut away, a dot inside when checked.
-            COLORREF bg = GetBkColor(hdc);
-            for (int i = 0; i < 2; ++i)
-                for (int j = 0; j < 2; ++j) {
-                    int cx = bx + i * (box - 1), cy = by + j * (box - 1);
-                    SetPixel(hdc, cx, cy, bg);
-                }
-            if (s->check) CtlFill(hdc, RECT {SHORT(bx + 3), SHORT(by + 3), SHORT(bx + box - 3), SHORT(by + box - 3)}, GetSysColor(COLOR_WINDOWTEXT));
-        } else if (s->check == 1) {
+            // A round box with a dot inside when checked.
+            HBRUSH fill = CreateSolidBrush(inside);
+            HGDIOBJ ob = SelectObject(hdc, fill), op = SelectObject(hdc, GetStockObject(BLACK_PEN));
+            Ellipse(hdc, bx, by, bx + box, by + box);
+            if (s->check) {
+                HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
+                SelectObject(hdc, dot);
+                Ellipse(hdc, bx + 3, by + 3, bx + box - 3, by + box - 3);
+                SelectObject(hdc, fill);
+                DeleteObject(dot);
+            }
+            SelectObject(hdc, ob);
+            SelectObject(hdc, op);
+            DeleteObject(fill);
+        } else {
+            CtlFill(hdc, br, inside);
+            CtlFrame(hdc, br, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
+        }
+        if (!IsRadio(k) && s->check == 1) {
             for (int i = 0; i < 6; ++i) {   // a tick
                 int x = bx + 3 + i, y = i < 2 ? by + 5 + i : by + 7 - (i - 2);
                 CtlFill(hdc, RECT {SHORT(x), SHORT(y), SHORT(x + 1), SHORT(y + 2)}, GetSysColor(COLOR_WINDOWTEXT));
             }
-        } else if (s->check == 2) {
+        } else if (!IsRadio(k) && s->check == 2) {
             CtlFill(hdc, RECT {SHORT(bx + 2), SHORT(by + 2), SHORT(bx + box - 2), SHORT(by + box - 2)}, GetSysColor(COLOR_BTNSHADOW));
         }
         SetTextColor(hdc, text);

@@ -9,7 +9,7 @@ struct TCombo {
     HFONT font = nullptr;
     HWND  edit = 0, list = 0;
     int   fieldH = 0, listH = 100;
-    bool  fDropped = false, fFocus = false, fMeasured = false;
+    bool  fDropped = false, fFocus = false, fMeasured = false, fBars = false;
 };
 enum { kEditId = 1001, kButtonW = 17 };
 
@@ -218,7 +218,11 @@ LRESULT ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TCombo* c = St(h);
     switch (msg) {
-    case WM_NCCREATE: CtlMake<TCombo>(h); return DefWindowProc(h, msg, wParam, lParam);
+    case WM_NCCREATE:
+        // The scroll bars of the style are the drop-down's, not the combo's own.
+        CtlMake<TCombo>(h)->fBars = (GetWindowLong(h, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
+        if (TWnd* w = UserWnd(h)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
+        return DefWindowProc(h, msg, wParam, lParam);
     case WM_CREATE: {
         const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         DWORD st = Style(h);

@@ -153,7 +153,8 @@ int CtlDrawText(HDC hdc, const std::string& text, RECT r, UINT flags)
     TEXTMETRIC tm {};
     GetTextMetrics(hdc, &tm);
     int lh = tm.tmHeight;
-    bool single = (flags & DT_SINGLELINE) != 0;
+    // A text one line high is not wrapped: what does not fit is cut at the edge.
+    bool single = (flags & DT_SINGLELINE) != 0 || (!(flags & DT_CALCRECT) && r.bottom - r.top < 2 * lh);
     std::vector<TLine> lines = single ? std::vector<TLine> {TLine {shown, mn}}
                                       : Lines(hdc, shown, mn, r.right - r.left, (flags & DT_WORDBREAK) != 0);
     int y = r.top;
@@ -189,6 +190,8 @@ LRESULT CtlCopyText(const std::string& text, WPARAM size, LPARAM buffer)
 
 void CtlPaintNow(HWND h)
 {
+    // What the parent still has to paint goes first, so that it does not paint over this later.
+    if (HWND p = GetParent(h)) RedrawWindow(p, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     InvalidateRect(h, nullptr, TRUE);
     UpdateWindow(h);
     UserFlush();

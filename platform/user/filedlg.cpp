@@ -73,6 +73,8 @@ bool Exists(const std::string& p)
     return stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool HasWild(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
 std::string Join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
 
 std::string Normal(const std::string& path)
@@ -239,13 +241,12 @@ void Init(HWND dlg, TFileDlg* s)
     }
     if (!IsDir(dir)) dir = getcwd(cwd, sizeof cwd) ? cwd : "/";
     s->dir = Normal(dir);
+    if (HasWild(name)) { s->pattern = name; name.clear(); }   // a pattern given as the name lists by it
     FillDrives(dlg, s);
     FillFiles(dlg, s);
     SetDlgItemText(dlg, kName, name.empty() ? s->pattern.c_str() : name.c_str());
     SendDlgItemMessage(dlg, kName, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
-
-bool HasWild(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 // OK: a pattern lists, a folder opens, a name ends the dialog when it passes the checks.
 bool Accept(HWND dlg, TFileDlg* s)
