@@ -28,6 +28,12 @@ struct TClip {
     bool fChanged = false;
     bool fRendering = false;
     std::vector<std::pair<UINT, HANDLE>> foreign;   // converted for the program until CloseClipboard
+    // At exit the blocks go; the drawing layer's objects go with its own tables.
+    ~TClip()
+    {
+        for (auto& [f, d] : formats)
+            if (f != CF_BITMAP) GlobalFree(static_cast<HGLOBAL>(d.data));
+    }
 } gClip;
 
 void FreeData(UINT format, HANDLE h)
