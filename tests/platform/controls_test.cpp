@@ -204,8 +204,18 @@ TEST_F(ControlsTest, ComboBoxDropDownListAsksColoursKeysGoThroughItsOwner)
     Key(VK_F4);
     PumpDialog(dlg);
     gOwner.notes.clear();
+    // The press elsewhere passes the mouse hook, as the trays' hook sees it, before it closes the list.
+    static std::vector<UINT> hooked;
+    hooked.clear();
+    static HHOOK mouse;
+    mouse = SetWindowsHookEx(WH_MOUSE, [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        if (w == WM_LBUTTONDOWN) hooked.push_back(UINT(w));
+        return CallNextHookEx(mouse, code, w, l);
+    }, 0, 0);
     Click(ScreenOf(dlg, 5, 100));
     PumpDialog(dlg);
+    UnhookWindowsHookEx(mouse);
+    EXPECT_EQ(hooked, std::vector<UINT> {WM_LBUTTONDOWN});
     EXPECT_FALSE(SendMessage(od, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(Codes(31), (std::vector<WORD> {CBN_SELENDCANCEL, CBN_CLOSEUP}));
     SetWindowLongPtr(od, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(old));
