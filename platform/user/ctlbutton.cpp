@@ -7,7 +7,6 @@ struct TButton { HFONT font = nullptr; UINT check = 0; bool fPushed = false; boo
 DWORD Kind(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)) & 0xF; }
 bool IsPush(DWORD k) { return k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || k == BS_OWNERDRAW || k == BS_USERBUTTON; }
 bool IsRadio(DWORD k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
-bool IsCheck(DWORD k) { return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE; }
 
 void Paint(HWND h, HDC hdc)
 {
@@ -19,7 +18,7 @@ void Paint(HWND h, HDC hdc)
     bool focus = GetFocus() == h, enabled = IsWindowEnabled(h) != 0;
     if (k == BS_OWNERDRAW) {
         DRAWITEMSTRUCT di {ODT_BUTTON, UINT(GetDlgCtrlID(h)), 0, ODA_DRAWENTIRE,
-                           UINT((s->fPushed ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED)),
+                           (s->fPushed ? UINT(ODS_SELECTED) : 0u) | (focus ? UINT(ODS_FOCUS) : 0u) | (enabled ? 0u : UINT(ODS_DISABLED)),
                            h, hdc, rc, 0};
         SendMessage(GetParent(h), WM_DRAWITEM, GetDlgCtrlID(h), LPARAM(&di));
         return;
@@ -102,7 +101,7 @@ void Paint(HWND h, HDC hdc)
         }
         SetTextColor(hdc, text);
         RECT tr {SHORT(left ? rc.left : bx + box + 4), rc.top, SHORT(left ? bx - 4 : rc.right), rc.bottom};
-        CtlDrawText(hdc, title, tr, DT_SINGLELINE | DT_VCENTER | (left ? DT_RIGHT : 0));
+        CtlDrawText(hdc, title, tr, DT_SINGLELINE | DT_VCENTER | (left ? UINT(DT_RIGHT) : 0u));
         if (focus && !title.empty()) {
             int w = CtlTextWidth(hdc, CtlShown(title)) - (CtlMnemonic(title) ? CtlTextWidth(hdc, "&") : 0);
             int ty = (rc.bottom - rc.top - tm.tmHeight) / 2;
@@ -178,7 +177,7 @@ LRESULT ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
         }
         return 0;
-    case BM_GETSTATE: return s ? LRESULT(s->check | (s->fPushed ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0)) : 0;
+    case BM_GETSTATE: return s ? LRESULT(s->check | (s->fPushed ? UINT(BST_PUSHED) : 0u) | (GetFocus() == h ? UINT(BST_FOCUS) : 0u)) : 0;
     case BM_SETSTATE: SetPushed(h, wParam != 0); return 0;
     case BM_SETSTYLE:
         SetWindowLong(h, GWL_STYLE, LONG((GetWindowLong(h, GWL_STYLE) & ~0xFL) | LONG(wParam & 0xF)));

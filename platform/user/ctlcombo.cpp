@@ -64,7 +64,7 @@ void PaintField(HWND h, HDC hdc)
     bool focus = GetFocus() == h && !c->fDropped;
     if (OwnerDraw(h)) {
         DRAWITEMSTRUCT di {ODT_COMBOBOX, UINT(GetDlgCtrlID(h)), UINT(cur), ODA_DRAWENTIRE,
-                           UINT(ODS_COMBOBOXEDIT | (focus ? ODS_SELECTED | ODS_FOCUS : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED)),
+                           UINT(ODS_COMBOBOXEDIT) | (focus ? UINT(ODS_SELECTED | ODS_FOCUS) : 0u) | (IsWindowEnabled(h) ? 0u : UINT(ODS_DISABLED)),
                            h, hdc, field, cur >= 0 ? SendMessage(c->list, LB_GETITEMDATA, WPARAM(cur), 0) : 0};
         SendMessage(GetParent(h), WM_DRAWITEM, di.CtlID, LPARAM(&di));
         return;
@@ -148,13 +148,7 @@ void MeasureField(HWND h, TCombo* c)
 {
     if (c->fMeasured) return;
     c->fMeasured = true;
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectObject(hdc, CtlFont(h));
-    TEXTMETRIC tm {};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
-    int fh = tm.tmHeight;
+    int fh = CtlFontHeight(h);
     if (OwnerDraw(h)) {
         MEASUREITEMSTRUCT mi {ODT_COMBOBOX, UINT(GetDlgCtrlID(h)), UINT(-1), 0, UINT(fh), 0};
         SendMessage(GetParent(h), WM_MEASUREITEM, mi.CtlID, LPARAM(&mi));
@@ -260,7 +254,7 @@ LRESULT ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(DWORD(lParam))) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return LRESULT(c->font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->fDropped ? DLGC_WANTMESSAGE : 0);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->fDropped ? UINT(DLGC_WANTMESSAGE) : 0u);
     case WM_ENABLE:
         if (c->edit) EnableWindow(c->edit, wParam != 0);
         InvalidateRect(h, nullptr, TRUE);

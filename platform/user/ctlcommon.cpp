@@ -24,6 +24,17 @@ HFONT CtlFont(HWND h)
     return f ? f : UserDialogFont();
 }
 
+int CtlFontHeight(HWND h)
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, CtlFont(h));
+    TEXTMETRIC tm {};
+    GetTextMetrics(hdc, &tm);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    return tm.tmHeight;
+}
+
 HBRUSH CtlColor(HWND h, HDC hdc, WORD kind)
 {
     static HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));

@@ -330,13 +330,7 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | more;
     }
     case WM_SETFOCUS: {
-        HGDIOBJ old;
-        HDC hdc = FontDC(h, &old);
-        TEXTMETRIC tm {};
-        GetTextMetrics(hdc, &tm);
-        SelectObject(hdc, old);
-        ReleaseDC(h, hdc);
-        CreateCaret(h, nullptr, 1, tm.tmHeight);
+        CreateCaret(h, nullptr, 1, CtlFontHeight(h));
         KeepCaretVisible(h, e);
         ShowCaret(h);
         Redraw(h);

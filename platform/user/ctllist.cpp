@@ -41,14 +41,7 @@ void Notify(HWND h, TList* s, WORD code)
 
 int ItemHeight(HWND h, TList* s)
 {
-    if (s->itemH > 0) return s->itemH;
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectObject(hdc, CtlFont(h));
-    TEXTMETRIC tm {};
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
-    return tm.tmHeight;
+    return s->itemH > 0 ? s->itemH : CtlFontHeight(h);
 }
 
 void Measure(HWND h, TList* s)
@@ -124,7 +117,7 @@ void DrawItem(HWND h, TList* s, HDC hdc, int i, UINT action)
     bool focus = i == s->caret && GetFocus() == h;
     if (OwnerDraw(h)) {
         DRAWITEMSTRUCT di {CtlType(s), CtlId(h, s), UINT(i), action,
-                           UINT((sel ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED)),
+                           (sel ? UINT(ODS_SELECTED) : 0u) | (focus ? UINT(ODS_FOCUS) : 0u) | (IsWindowEnabled(h) ? 0u : UINT(ODS_DISABLED)),
                            ItemWnd(h, s), hdc, r, s->items[size_t(i)].data};
         if (HWND o = OwnerOf(h, s)) SendMessage(o, WM_DRAWITEM, di.CtlID, LPARAM(&di));
         return;
@@ -393,7 +386,7 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     case LB_SETCURSEL: {
         int i = int(SHORT(wParam));
         Select(h, s, i, false);
-        return i >= 0 && i < int(s->items.size()) ? i : LB_ERR;
+        return i >= 0 && i < int(s->items.size()) ? LRESULT(i) : LRESULT(LB_ERR);
     }
     case LB_GETCURSEL: return s->cur;
     case LB_GETSEL: return int(SHORT(wParam)) == s->cur && s->cur >= 0;
@@ -538,7 +531,8 @@ WNDPROC UserListProc() { return ListProc; }
 std::string ListBoxText(HWND list, int index)
 {
     LRESULT n = SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0);
-    if (n < 0 || !(GetWindowLong(list, GWL_STYLE) & (LBS_HASSTRINGS)) && (GetWindowLong(list, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
+    DWORD st = DWORD(GetWindowLong(list, GWL_STYLE));
+    if (n < 0 || (!(st & LBS_HASSTRINGS) && (st & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))))
         return std::string();
     std::string s(size_t(n) + 1, '\0');
     SendMessage(list, LB_GETTEXT, WPARAM(index), LPARAM(&s[0]));

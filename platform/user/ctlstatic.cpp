@@ -70,7 +70,7 @@ LRESULT StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             HGDIOBJ old = SelectObject(hdc, CtlFont(h));
             SetBkMode(hdc, TRANSPARENT);
             if (!IsWindowEnabled(h)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-            UINT flags = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+            UINT flags = (style & SS_NOPREFIX) ? UINT(DT_NOPREFIX) : 0u;
             if (kind == SS_CENTER) flags |= DT_CENTER | DT_WORDBREAK;
             else if (kind == SS_RIGHT) flags |= DT_RIGHT | DT_WORDBREAK;
             else if (kind == SS_LEFT) flags |= DT_WORDBREAK;

@@ -150,7 +150,7 @@ HWND UserCreateDialog(const TResDialog* res, HWND owner, DLGPROC proc, LPARAM pa
     if (top && !(res->style & DS_ABSALIGN)) ClientToScreen(top, &at);
     DWORD style = res->style & ~WS_VISIBLE;
     const char* cls = res->cls && *res->cls ? res->cls : WC_DIALOG;
-    HWND dlg = CreateWindowEx((res->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0, cls, res->caption, style,
+    HWND dlg = CreateWindowEx((res->style & DS_MODALFRAME) ? DWORD(WS_EX_DLGMODALFRAME) : 0u, cls, res->caption, style,
                               at.x, at.y, cx, cy, (style & WS_CHILD) ? owner : top, 0, 0, nullptr);
     if (!dlg) { if (ownFont) DeleteObject(font); return 0; }
     // The template gives the client area: the frame the layer adds comes on top.
@@ -428,14 +428,15 @@ BOOL CheckRadioButton(HWND dlg, int first, int last, int check)
     return TRUE;
 }
 
+WNDPROC UserStaticProc();
+WNDPROC UserButtonProc();
+WNDPROC UserEditProc();
+WNDPROC UserListProc();
+WNDPROC UserComboProc();
+WNDPROC UserScrollCtlProc();
+
 void UserRegisterControls()
 {
-    WNDPROC UserStaticProc();
-    WNDPROC UserButtonProc();
-    WNDPROC UserEditProc();
-    WNDPROC UserListProc();
-    WNDPROC UserComboProc();
-    WNDPROC UserScrollCtlProc();
     struct { const char* name; WNDPROC proc; UINT style; int extra; } kClasses[] = {
         {"Static", UserStaticProc(), 0, 8},
         {"Button", UserButtonProc(), CS_DBLCLKS, 8},

@@ -67,13 +67,12 @@ UINT IsDlgButtonChecked(HWND dlg, int id);
 BOOL CheckRadioButton(HWND dlg, int first, int last, int check);
 
 // Message boxes.
-enum : UINT {
-    MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+// (Plain constants: they combine with the icons of usertypes.h.)
+constexpr UINT MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
     MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF, MB_ICONSTOP = 0x10, MB_ICONERROR = 0x10,
     MB_ICONINFORMATION = 0x40, MB_ICONMASK = 0xF0, MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100,
     MB_DEFBUTTON3 = 0x200, MB_DEFMASK = 0xF00, MB_APPLMODAL = 0x0, MB_SYSTEMMODAL = 0x1000,
-    MB_TASKMODAL = 0x2000, MB_NOFOCUS = 0x8000,
-};
+    MB_TASKMODAL = 0x2000, MB_NOFOCUS = 0x8000;
 // A box with the text, the caption and the buttons and icon of `style`, modal to its owner (with
 // MB_TASKMODAL or no owner, to every window of the program). Enter presses the default button,
 // Esc is Cancel where there is one (or OK alone); F1 goes to the message filter. The button

@@ -83,13 +83,20 @@ bool Mnemonic(HWND dlg, HWND focus, unsigned char ch)
 }
 } // namespace
 
+namespace {
+// Where the control stands in the order; -1 nowhere.
+int IndexIn(const std::vector<HWND>& all, HWND ctl)
+{
+    auto it = std::find(all.begin(), all.end(), ctl);
+    return it == all.end() ? -1 : int(it - all.begin());
+}
+}
+
 HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous)
 {
     std::vector<HWND> all = Controls(dlg);
     ctl = ChildOf(dlg, ctl);
-    int n = int(all.size()), at = -1;
-    for (int i = 0; i < n; ++i)
-        if (all[size_t(i)] == ctl) at = i;
+    int n = int(all.size()), at = IndexIn(all, ctl);
     for (int k = 1; k <= n; ++k) {
         int i = previous ? (at < 0 ? n - k : ((at - k) % n + n) % n) : (at < 0 ? k - 1 : (at + k) % n);
         HWND c = all[size_t(i)];
@@ -102,9 +109,7 @@ HWND GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous)
 {
     std::vector<HWND> all = Controls(dlg);
     ctl = ChildOf(dlg, ctl);
-    int n = int(all.size()), at = -1;
-    for (int i = 0; i < n; ++i)
-        if (all[size_t(i)] == ctl) at = i;
+    int n = int(all.size()), at = IndexIn(all, ctl);
     if (at < 0) return 0;
     // The group runs from a control with WS_GROUP to the one before the next WS_GROUP.
     int first = at;

@@ -16,7 +16,7 @@
 
 DWORD gCommDlgError = 0;
 DWORD CommDlgExtendedError() { return gCommDlgError; }
-bool UserCommDlgHelp(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LPOFNHOOKPROC hook);
+bool UserCommDlgHook(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LPOFNHOOKPROC hook, LRESULT* result);
 
 namespace {
 enum { kName = 1152, kFiles = 1120, kDirLabel = 1088, kDirs = 1121, kDrives = 1137, kTypeLabel = 1089, kTypes = 1136 };
@@ -322,13 +322,9 @@ LRESULT FileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (hook) return hook(dlg, WM_INITDIALOG, wParam, reinterpret_cast<LPARAM>(s->ofn));
         return TRUE;
     }
-    if (msg != WM_COMMAND) return hook ? LRESULT(hook(dlg, msg, wParam, lParam)) : FALSE;
+    LRESULT r;
+    if (UserCommDlgHook(dlg, msg, wParam, lParam, hook, &r)) return r;
     WORD id = WORD(wParam), code = HIWORD(DWORD(lParam));
-    if (id == 999 || id == IDOK || id == IDCANCEL) {
-        if (UserCommDlgHelp(dlg, msg, wParam, lParam, hook)) return TRUE;
-    } else if (hook && hook(dlg, msg, wParam, lParam)) {
-        return TRUE;
-    }
     switch (id) {
     case IDOK: {
         HWND f = GetFocus();
@@ -392,10 +388,16 @@ BOOL Run(OPENFILENAME* ofn, bool save)
 }
 } // namespace
 
-// The hook's turn at OK, Cancel and Help; a Help button no hook takes is F1 to the message
-// filter. TRUE when the message is done with.
-bool UserCommDlgHelp(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LPOFNHOOKPROC hook)
+// The hook's turn at a message of a common dialog after WM_INITDIALOG: it answers everything but
+// WM_COMMAND, and a command it takes is done with; a Help button no hook takes is F1 to the
+// message filter. TRUE when the message is done with, the answer in `result`.
+bool UserCommDlgHook(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LPOFNHOOKPROC hook, LRESULT* result)
 {
+    *result = TRUE;
+    if (msg != WM_COMMAND) {
+        *result = hook ? LRESULT(hook(dlg, msg, wParam, lParam)) : FALSE;
+        return true;
+    }
     if (hook && hook(dlg, msg, wParam, lParam)) return true;
     if (WORD(wParam) != 999) return false;
     MSG m {GetFocus() ? GetFocus() : dlg, WM_KEYDOWN, VK_F1, 0, GetTickCount(), {0, 0}};

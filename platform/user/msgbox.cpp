@@ -152,7 +152,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
     HWND focus = 0;
     for (int i = 0; i < nb; ++i) {
         HWND b = CreateWindow("Button", ButtonText(box.ids[size_t(i)]),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                              DWORD(WS_CHILD | WS_VISIBLE | WS_TABSTOP) | (i == 0 ? DWORD(WS_GROUP) : 0u) | (i == def ? DWORD(BS_DEFPUSHBUTTON) : DWORD(BS_PUSHBUTTON)),
                               bx + i * (bw + gap), by, bw, bh, dlg, HMENU(box.ids[size_t(i)]), 0, nullptr);
         SendMessage(b, WM_SETFONT, WPARAM(UserDialogFont()), 0);
         if (TDialogState* s = UserDialogState(dlg)) s->order.push_back(b);

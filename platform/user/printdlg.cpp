@@ -10,7 +10,7 @@
 #include <cstring>
 
 extern DWORD gCommDlgError;
-bool UserCommDlgHelp(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LPOFNHOOKPROC hook);
+bool UserCommDlgHook(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam, LPOFNHOOKPROC hook, LRESULT* result);
 
 namespace {
 enum { kName = 1088, kAll = 1056, kSel = 1057, kPages = 1058, kFrom = 1152, kTo = 1153, kQuality = 1136,
@@ -168,13 +168,9 @@ LRESULT SetupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (hook) return hook(dlg, msg, wParam, reinterpret_cast<LPARAM>(s->pd));
         return TRUE;
     }
-    if (msg != WM_COMMAND) return hook ? LRESULT(hook(dlg, msg, wParam, lParam)) : FALSE;
+    LRESULT r;
+    if (UserCommDlgHook(dlg, msg, wParam, lParam, hook, &r)) return r;
     WORD id = WORD(wParam), code = HIWORD(DWORD(lParam));
-    if (id == 999 || id == IDOK || id == IDCANCEL) {
-        if (UserCommDlgHelp(dlg, msg, wParam, lParam, hook)) return TRUE;
-    } else if (hook && hook(dlg, msg, wParam, lParam)) {
-        return TRUE;
-    }
     switch (id) {
     case IDOK: ReadSetup(dlg, s); EndDialog(dlg, IDOK); return TRUE;
     case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
@@ -291,13 +287,9 @@ LRESULT PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (hook) return hook(dlg, msg, wParam, reinterpret_cast<LPARAM>(pd));
         return TRUE;
     }
-    if (msg != WM_COMMAND) return hook ? LRESULT(hook(dlg, msg, wParam, lParam)) : FALSE;
+    LRESULT r;
+    if (UserCommDlgHook(dlg, msg, wParam, lParam, hook, &r)) return r;
     WORD id = WORD(wParam);
-    if (id == 999 || id == IDOK || id == IDCANCEL) {
-        if (UserCommDlgHelp(dlg, msg, wParam, lParam, hook)) return TRUE;
-    } else if (hook && hook(dlg, msg, wParam, lParam)) {
-        return TRUE;
-    }
     switch (id) {
     case IDOK: if (ReadPrint(dlg, s)) EndDialog(dlg, IDOK); return TRUE;
     case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;

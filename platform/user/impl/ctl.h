@@ -25,6 +25,7 @@ template <class T> void CtlFree(HWND h)
 
 HFONT  UserDialogFont();                       // "Helv" 8, the default of dialogs and controls
 HFONT  CtlFont(HWND h);                        // the font WM_SETFONT gave, or the default
+int    CtlFontHeight(HWND h);                  // the height of a line in that font
 // The brush the parent answers to WM_CTLCOLOR (text and background colours set in the DC), or
 // the default of that kind when it answers none.
 HBRUSH CtlColor(HWND h, HDC hdc, WORD kind);
