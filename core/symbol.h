@@ -16,14 +16,14 @@ enum {
     SYMBOL_VERSION = 4,
     SYMBOL_NAME_SIZE = 40,
     SYMBOL_DETAIL_SIZE = 68,
+    SYMBOL_HEADER_SIZE = 78,
     SHADOW_OFFSET = 15,
     SHADOW_FILL_COLOR = 23,
     tagPOLY = 14,        // a path primitive in a symbol record
     tagPARAMPOLY = 15,   // a parametric primitive
 };
 
-#pragma pack(push, 1)
-// Stored verbatim in symbol records (78 bytes, little-endian).
+// The head of a symbol record, 78 bytes stored little-endian field by field (Get and Put).
 struct CSymbolHeader {
     int16_t wrapRectQty;
     uint16_t wrapSize;
@@ -40,9 +40,10 @@ struct CSymbolHeader {
     int16_t shadowMode;      // 0 none, 1 to 4 the four diagonal directions
     int16_t reserved68;      // carried, not interpreted
     int16_t designLeft, designTop, designRight, designBottom;
+
+    void Get(const BYTE* p);   // from SYMBOL_HEADER_SIZE stored bytes
+    void Put(BYTE* p) const;
 };
-#pragma pack(pop)
-static_assert(sizeof(CSymbolHeader) == 78, "the symbol header is stored as 78 bytes");
 
 // Where and how large a shape draws its symbol: its origin, its object-local frame and the two
 // factors relating the frame to the symbol's design rectangle.

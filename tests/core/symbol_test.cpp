@@ -125,6 +125,53 @@ TEST_F(SymbolFile, RecordGoldenBytesAndRoundTrip)
     delete box;
 }
 
+// Every header field holds a value of its own with both bytes set, so that a field moved in the
+// machine's byte order, or shifted, shows.
+TEST_F(SymbolFile, HeaderFieldsAreStoredLittleEndianOneByOne)
+{
+    CSymbol* s = MakeSymbol("Distinct", 5, {SquareBytes(0, 0, 10)});
+    TBytes wrap(0x0103, 0x11), attach(0x0106, 0x22);
+    ASSERT_TRUE(s->SetWrapData(wrap.data(), uint16_t(wrap.size()), 0x0201));
+    ASSERT_TRUE(s->SetAttachData(attach.data(), uint16_t(attach.size()), 0x0708));
+    s->header.reserved4 = 0x0405;
+    s->header.fixedPoints = 0x090A;
+    s->header.minPropRaw = 0x0B0C0D0E;
+    s->header.maxPropRaw = 0x0F101112;
+    s->header.defaultWidth = 0x1314;
+    s->header.defaultHeight = 0x1516;
+    s->header.shadowMode = 0x1718;
+    s->header.reserved68 = 0x191A;
+    s->SetDesignRect(CRect16(0x1B1C, 0x1D1E, 0x1F20, 0x2122));
+    TBytes b{4};
+    Put16(b, 0x0201), Put16(b, 0x0103), Put16(b, 0x0405), Put16(b, 0x0106), Put16(b, 0x0708);
+    Put16(b, 0x5000 | s->GetId());
+    const char name[40] = "Distinct";
+    b.insert(b.end(), name, name + 40);
+    Put16(b, 0x090A);
+    Put16(b, 0x0D0E), Put16(b, 0x0B0C), Put16(b, 0x1112), Put16(b, 0x0F10);
+    Put16(b, 0x1314), Put16(b, 0x1516), Put16(b, 0x1718), Put16(b, 0x191A);
+    Put16(b, 0x1B1C), Put16(b, 0x1D1E), Put16(b, 0x1F20), Put16(b, 0x2122);
+    Put16(b, 1);
+    TBytes prim = SquareBytes(0, 0, 10);
+    b.push_back(14);
+    Put16(b, int(prim.size()));
+    b.insert(b.end(), prim.begin(), prim.end());
+    b.insert(b.end(), attach.begin(), attach.end());
+    b.insert(b.end(), wrap.begin(), wrap.end());
+    b.insert(b.end(), 68, 0);
+    EXPECT_EQ(Saved([&](CBinaryFile& f) { return s->Save(f) != 0; }), b);
+
+    CSymbol loaded;
+    ASSERT_TRUE(Loaded(b, [&](CBinaryFile& f) { return loaded.Load(f) != 0; }));
+    EXPECT_EQ(loaded.header.wrapRectQty, 0x0201);
+    EXPECT_EQ(loaded.header.attachQty, 0x0708);
+    EXPECT_EQ(loaded.header.minPropRaw, 0x0B0C0D0E);
+    EXPECT_EQ(loaded.GetVersion(), 5);
+    EXPECT_EQ(loaded.GetDesignRect(), CRect16(0x1B1C, 0x1D1E, 0x1F20, 0x2122));
+    EXPECT_EQ(Saved([&](CBinaryFile& f) { return loaded.Save(f) != 0; }), b);
+    delete s;
+}
+
 TEST_F(SymbolFile, VersionsSetTheSymbolVersionAndIdsAreRecomputed)
 {
     struct Case {
