@@ -411,6 +411,8 @@ void CTextStream::Align(WORD flags, BOOL force)
 void CTextStream::ScaleFonts(int32_t factor)
 {
     if (!headLine) return;
+    // Re-wrapping frees lines the selection's ends may stand on: the selection goes first.
+    if (selectionDefined) HideSelection();
     CTextPort* p = GetTextPort();
     CFontTable* pTable = p->GetFontTable();
     BOOL fStop = !pTable || !pTable->ItemQty();
