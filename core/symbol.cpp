@@ -4,6 +4,7 @@
 #include "core/lebytes.h"
 #include "core/message.h"
 #include "core/parampoly.h"
+#include "core/shapeobj.h"
 #include "core/switches.h"
 #include "core/tassert.h"
 #include "resources/strids.h"
@@ -216,6 +217,15 @@ BOOL CSymbol::SetWrapData(const BYTE* data, uint16_t size, int16_t rectQty)
     return 1;
 }
 
+BOOL CSymbol::SetDetail(const BYTE* data)
+{
+    BYTE* p = CopyBlock(data, SYMBOL_DETAIL_SIZE);
+    if (!p) return 0;
+    BCFreeMem(pDetail);
+    pDetail = p;
+    return 1;
+}
+
 BOOL CSymbol::SetAttachData(const BYTE* data, uint16_t size, int16_t pointQty)
 {
     if (!ReplaceBlock(pAttachData, data, size)) return 0;
@@ -345,9 +355,9 @@ BOOL CSymbol::Save(CBinaryFile& file) const
 
 // ---- Geometry for a shape -----------------------------------------------------------------
 
-BYTE* CSymbol::MapPrimitive(int i, const CShapePlace& place) const
+BYTE* CSymbol::MapPrimitive(int i, CShapeObj& shape) const
 {
-    return CPoly::MapToShape(prims[i], place.sx, place.sy, place.frame);
+    return CPoly::MapToShape(prims[i], shape.xScale, shape.yScale, shape.GetLocalFrame());
 }
 
 CVirtPoint CSymbol::ShadowOrigin(const CVirtPoint& origin) const
@@ -430,14 +440,15 @@ BOOL CSymbol::GetAttachPoints(const CRect16& frame, CVector<CPoint16>& points, s
     return 1;
 }
 
-int CSymbol::Probe(const CSegment16& probe, CPoint16& out, const CShapePlace& place, BOOL hitMode) const
+int CSymbol::Probe(const CSegment16& probe, CPoint16& out, CShapeObj& shape, BOOL hitMode) const
 {
+    CVirtPoint origin = shape.GetOrigin();
     CVirtPoint tol;
     if (gSwitchUseAttach == 1 && !hitMode && gpAttachTolerance && gpAttachTolerance(tol)) {
         CVector<CPoint16> attach(8, 8);
-        if (GetAttachPoints(place.frame, attach, place.sx, place.sy)) {
+        if (GetAttachPoints(shape.GetLocalFrame(), attach, shape.xScale, shape.yScale)) {
             for (int i = 0; i < attach.ItemQty(); ++i) {
-                CVirtPoint c = place.origin + attach[i];
+                CVirtPoint c = origin + attach[i];
                 CPoint16 lt(CVirtPoint(c.x - tol.x, c.y - tol.y));
                 CPoint16 rb(CVirtPoint(c.x + tol.x, c.y + tol.y));
                 CPoint16 rt(rb.x, lt.y), lb(lt.x, rb.y);
@@ -451,21 +462,21 @@ int CSymbol::Probe(const CSegment16& probe, CPoint16& out, const CShapePlace& pl
     }
     int hit = 0;
     for (int i = 0; i < prims.ItemQty(); ++i) {
-        BYTE* mapped = MapPrimitive(i, place);
+        BYTE* mapped = MapPrimitive(i, shape);
         if (!mapped) continue;
-        hit |= CPoly::Probe(mapped, probe, out, place.origin, hitMode) ? 1 : 0;
+        hit |= CPoly::Probe(mapped, probe, out, origin, hitMode) ? 1 : 0;
         CPoly::Free(mapped);
     }
     return hit;
 }
 
-int CSymbol::FindOutlinePos(const CShapePlace& place, COutlinePos& pos) const
+int CSymbol::FindOutlinePos(CShapeObj& shape, COutlinePos& pos) const
 {
     for (int i = 0; i < prims.ItemQty(); ++i) {
         pos.primIndex = int16_t(i);
-        BYTE* mapped = MapPrimitive(i, place);
+        BYTE* mapped = MapPrimitive(i, shape);
         if (!mapped) continue;
-        int found = CPoly::FindOutlinePos(mapped, pos, place.origin);
+        int found = CPoly::FindOutlinePos(mapped, pos, shape.GetOrigin());
         CPoly::Free(mapped);
         if (found) return 1;
     }
@@ -473,12 +484,12 @@ int CSymbol::FindOutlinePos(const CShapePlace& place, COutlinePos& pos) const
     return 0;
 }
 
-int CSymbol::PointAtOutlinePos(const CShapePlace& place, COutlinePos& pos) const
+int CSymbol::PointAtOutlinePos(CShapeObj& shape, COutlinePos& pos) const
 {
     if (pos.primIndex < 0 || pos.primIndex >= prims.ItemQty()) return 0;
-    BYTE* mapped = MapPrimitive(pos.primIndex, place);
+    BYTE* mapped = MapPrimitive(pos.primIndex, shape);
     if (!mapped) return 0;
-    int result = CPoly::PointAtOutlinePos(mapped, pos, place.origin);
+    int result = CPoly::PointAtOutlinePos(mapped, pos, shape.GetOrigin());
     CPoly::Free(mapped);
     return result;
 }

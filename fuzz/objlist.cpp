@@ -1,8 +1,9 @@
-// Feeds bytes to the object-list reader through a file, with the test kinds registered; a list it
-// accepts must be written and read back whole.
+// Feeds bytes to the object-list reader through a file, with the program's shapes and free texts
+// and the tests' line registered; a list it accepts must be written and read back whole.
 #include "core/binfile.h"
 #include "core/fonttable.h"
 #include "core/physcont.h"
+#include "core/objkinds.h"
 #include "fuzz/memfile.h"
 #include "tests/core/testkinds.h"
 
@@ -39,7 +40,8 @@ std::string Shape(CPhysContainer& list)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SetMessagePresenter(SilentPresenter);
-    RegisterTestKinds();
+    RegisterTestKinds();   // the line, until lines are built
+    RegisterChartObjectKinds();
     FillMemoryFile(gIn, data, size);
 
     CPhysContainer list, again;

@@ -7,6 +7,7 @@
 
 #include "core/binfile.h"
 #include "core/message.h"
+#include "core/shapeobj.h"
 #include "core/switches.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"
@@ -363,9 +364,9 @@ TEST(SymbolProbe, OutlinesAndAttachPoints)
     Put16(attach, 100), Put16(attach, 50);
     ASSERT_TRUE(s->SetAttachData(attach.data(), 4, 1));
     s->header.fixedPoints = 1;
-    CShapePlace place;
+    CShapeObj place;   // measured for a shape at (1000, 2000)
     place.origin = CVirtPoint(1000, 2000);
-    place.frame = CRect16(0, 0, 100, 100);
+    place.frameRect = CRect16(0, 0, 100, 100);
     CPoint16 out;
     // Hit on the outer outline although the decoration comes last.
     EXPECT_TRUE(s->Probe(CSegment16({998, 2030}, {1002, 2032}), out, place, 1));
@@ -390,16 +391,16 @@ TEST(SymbolProbe, OutlinesAndAttachPoints)
 TEST(SymbolOutline, PositionsCarryAcrossAResize)
 {
     CSymbol* s = MakeSymbol("Two", 0, {PathBytes({{0, 0}, {0, 100}}, {{0, MOVEVECT}, {1, 0}}), SquareBytes(0, 0, 100)});
-    CShapePlace place;
-    place.frame = CRect16(0, 0, 100, 100);
+    CShapeObj place;
+    place.frameRect = CRect16(0, 0, 100, 100);
     COutlinePos pos;
     pos.probeLine = CSegment16({50, 50}, {100, 75});
     ASSERT_TRUE(s->FindOutlinePos(place, pos));
     EXPECT_EQ(pos.primIndex, 1);
     EXPECT_EQ(pos.segIndex, 1);
     EXPECT_EQ(pos.percent, 75);
-    place.sx = sfixed(2);
-    place.frame = CRect16(0, 0, 200, 100);
+    place.xScale = sfixed(2);
+    place.frameRect = CRect16(0, 0, 200, 100);
     place.origin = CVirtPoint(10, 10);
     ASSERT_TRUE(s->PointAtOutlinePos(place, pos));
     EXPECT_EQ(pos.outlinePoint, CPoint16(210, 85));
