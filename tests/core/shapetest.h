@@ -21,7 +21,8 @@
 #include "tests/core/symbolbytes.h"
 #include "tests/core/textfake.h"
 
-// Records what is drawn on it: every filled and stroked point with the attribute it was drawn in.
+// Records what is drawn on it: every closed figure filled and every open one stroked, with the
+// attribute it was drawn in.
 class CRecordPort : public CDrawPort {
 public:
     struct CFigure {
@@ -62,10 +63,15 @@ public:
     }
 
 private:
+    // One figure for each closed sub-polygon of a set, or one for a point list.
     void Add(const CPolygonSet& set, bool filled)
     {
-        CFigure f{std::vector<CPoint16>(set.points, set.points + set.pointQty), attr, filled};
-        figures.push_back(f);
+        int at = 0;
+        for (int i = 0; i < (filled ? set.stringQty : 1); ++i) {
+            int n = filled ? set.stringCounts[i] : set.pointQty;
+            figures.push_back(CFigure{std::vector<CPoint16>(set.points + at, set.points + at + n), attr, filled});
+            at += n;
+        }
     }
 };
 
