@@ -122,16 +122,22 @@ TEST_F(ObjectRecords, ReadWriteBackAndCutShort)
         const char* what;
         WORD kind;
         TBytes in;
-        TBytes out;   // empty: written back as read
+        TBytes out;          // empty: written back as read
+        bool laidOut = false;  // the text is laid out anew: what is written reads back the same
     };
+    TBytes v1Empty = FreeTextRecord(3, BlockRecord(3, 0));
+    for (int i = 0; i < 4; ++i) v1Empty[1 + 1 + 15 + 8 + 2 * i] = v1Empty[1 + 1 + 15 + 2 * i];   // format = frame
     const Case cases[] = {
         {"free text 3, no text", otTEXT, FreeTextRecord(3, BlockRecord(3, 0)), {}},
         {"free text 3, one text", otTEXT, FreeTextRecord(3, BlockRecord(3, 1)), {}},
         {"free text 2: the format rectangle behind the block", otTEXT, FreeTextRecord(2, BlockRecord(2, 1)),
          FreeTextRecord(3, BlockRecord(3, 1))},
         {"free text 2, no text", otTEXT, FreeTextRecord(2, BlockRecord(2, 0)), FreeTextRecord(3, BlockRecord(3, 0))},
+        {"free text 1, no text", otTEXT, FreeTextRecord(1, BlockRecord(1, 0)), v1Empty},
+        {"free text 1, one text", otTEXT, FreeTextRecord(1, BlockRecord(1, 1)), {}, true},
         {"shape 2", otSHAPE, ShapeRecord(2, BlockRecord(3, 1), 4), {}},
         {"shape 2, no text", otSHAPE, ShapeRecord(2, BlockRecord(3, 0), 2), {}},
+        {"shape 2, old text block", otSHAPE, ShapeRecord(2, BlockRecord(1, 1), 4), {}, true},
         {"shape 1, thin", otSHAPE, ShapeRecord(1, BlockRecord(3, 1), 2), ShapeRecord(2, BlockRecord(3, 1), 1)},
         {"shape 1, medium", otSHAPE, ShapeRecord(1, BlockRecord(3, 1), 3), ShapeRecord(2, BlockRecord(3, 1), 2)},
         {"shape 1, thick", otSHAPE, ShapeRecord(1, BlockRecord(3, 1), 7), ShapeRecord(2, BlockRecord(3, 1), 4)},
@@ -142,7 +148,14 @@ TEST_F(ObjectRecords, ReadWriteBackAndCutShort)
             std::unique_ptr<CObject> obj = NewObject(c.kind);
             ASSERT_TRUE(Read(*obj, c.in)) << c.what;
             EXPECT_EQ(obj->GetState(), stsNORMAL) << c.what;
-            EXPECT_EQ(Written(*obj), c.out.empty() ? c.in : c.out) << c.what;
+            TBytes written = Written(*obj);
+            if (c.laidOut) {
+                std::unique_ptr<CObject> back = NewObject(c.kind);
+                ASSERT_TRUE(Read(*back, written)) << c.what;
+                EXPECT_EQ(Written(*back), written) << c.what;
+            } else {
+                EXPECT_EQ(written, c.out.empty() ? c.in : c.out) << c.what;
+            }
         }
         EXPECT_EQ(entry->usage, 1) << c.what;
         EXPECT_EQ(BCLiveBlocks(), live) << c.what;

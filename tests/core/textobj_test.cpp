@@ -71,21 +71,34 @@ TEST_F(FreeTexts, FramesFitTheTextFromEachCorner)
     int32_t th = TextHeight(t);
     ASSERT_GT(th, 40);
 
-    // The bottom-right corner dragged up above the text: the top edge stays.
-    t.ResizeCorner(3, CVirtPoint(1149, 910));
-    CVirtRect f = Frame(t);
-    EXPECT_EQ(f.top, 900);
-    EXPECT_EQ(f.bottom - f.top + 1, th);
-    EXPECT_EQ(f.left, 850);
-    EXPECT_EQ(f.right, 1149);
-    // The top-left corner dragged down below it: the bottom edge stays.
-    t.SetFrame(CVirtRect(850, 900, 1149, 1099));
-    t.ResizeCorner(0, CVirtPoint(850, 1090));
-    f = Frame(t);
-    EXPECT_EQ(f.bottom, 1099);
-    EXPECT_EQ(f.bottom - f.top + 1, th);
-    EXPECT_EQ(t.frameRect, t.formatRect);
-    EXPECT_EQ(t.localBounds, t.frameRect);
+    // A corner dragged past the text's height: the opposite edge stays, the frame as tall as the
+    // text, and the width what the drag made it.
+    struct Case {
+        int corner;
+        CVirtPoint to;
+        bool keepsTop;
+        int32_t left, right;
+    };
+    const Case cases[] = {
+        {0, CVirtPoint(860, 1090), false, 860, 1149},   // top left, down
+        {1, CVirtPoint(1139, 1090), false, 850, 1139},  // top right, down
+        {2, CVirtPoint(860, 910), true, 860, 1149},     // bottom left, up
+        {3, CVirtPoint(1139, 910), true, 850, 1139},    // bottom right, up
+    };
+    for (const Case& c : cases) {
+        t.SetFrame(CVirtRect(850, 900, 1149, 1099));
+        t.ResizeCorner(c.corner, c.to);
+        CVirtRect f = Frame(t);
+        if (c.keepsTop)
+            EXPECT_EQ(f.top, 900) << c.corner;
+        else
+            EXPECT_EQ(f.bottom, 1099) << c.corner;
+        EXPECT_EQ(f.bottom - f.top + 1, th) << c.corner;
+        EXPECT_EQ(f.left, c.left) << c.corner;
+        EXPECT_EQ(f.right, c.right) << c.corner;
+        EXPECT_EQ(t.frameRect, t.formatRect) << c.corner;
+        EXPECT_EQ(t.localBounds, t.frameRect) << c.corner;
+    }
 }
 
 TEST_F(FreeTexts, RestylingGrowsAboutTheCentre)
