@@ -224,15 +224,7 @@ void CShapeObj::SetFrame(const CVirtRect& r)
 void CShapeObj::ResizeCorner(int corner, const CVirtPoint& pt)
 {
     CVirtRect f;
-    GetFrame(f);
-    switch (corner) {
-    case 0: f.left = pt.x; f.top = pt.y; break;
-    case 1: f.right = pt.x; f.top = pt.y; break;
-    case 2: f.left = pt.x; f.bottom = pt.y; break;
-    case 3: f.right = pt.x; f.bottom = pt.y; break;
-    default: return;
-    }
-    SetFrame(f);
+    if (FrameWithCorner(corner, pt, f)) SetFrame(f);
 }
 
 void CShapeObj::ScaleStep(const CVirtPoint& centre, int step)

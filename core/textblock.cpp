@@ -81,6 +81,26 @@ void CTextBlock::ReleaseText(CText* pOld)
 
 CRect16 CTextBlock::GetLocalFrame() { return frameRect; }
 
+BOOL CTextBlock::TakeStreamText(CTextStream& stream)
+{
+    BOOL refused = 0;
+    CText* made = stream.MakeText(&refused);
+    if (made) ReplaceText(pText, made);
+    return !made && !refused;
+}
+
+BOOL CTextBlock::FrameWithCorner(int corner, const CVirtPoint& pt, CVirtRect& frame)
+{
+    GetFrame(frame);
+    switch (corner) {
+    case 0: frame.left = pt.x; frame.top = pt.y; return 1;
+    case 1: frame.right = pt.x; frame.top = pt.y; return 1;
+    case 2: frame.left = pt.x; frame.bottom = pt.y; return 1;
+    case 3: frame.right = pt.x; frame.bottom = pt.y; return 1;
+    default: return 0;
+    }
+}
+
 void CTextBlock::RemakeEmptyText(const CTextAttr& attr)
 {
     if (!attr.valid || !attr.font.HasFace()) return;
@@ -97,11 +117,7 @@ void CTextBlock::SetAttributes(CAttrBlock& block)
     if (!stream.IsValid()) return;
     stream.SelectAll();
     stream.ApplyAttributes(block.textAttr);
-    BOOL refused = 0;
-    CText* made = stream.MakeText(&refused);
-    if (made) {
-        ReplaceText(pText, made);
-    } else if (!refused) {
+    if (TakeStreamText(stream)) {
         CTextAttr a;
         pText->GetAttributes(a);
         a.Apply(block.textAttr);
@@ -154,11 +170,7 @@ void CTextBlock::ScaleText(int step)
     CTextStream stream(origin, *pText);
     if (!stream.IsValid()) return;
     stream.ScaleFonts(factor);
-    BOOL refused = 0;
-    CText* made = stream.MakeText(&refused);
-    if (made) {
-        ReplaceText(pText, made);
-    } else if (!refused) {
+    if (TakeStreamText(stream)) {
         CTextAttr a;
         pText->GetAttributes(a);
         ScaleStoredFont(a.font, factor);

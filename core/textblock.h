@@ -7,6 +7,7 @@
 #include "core/virtual.h"
 
 class CTextAttr;
+class CTextStream;
 
 enum : BYTE { TEXTBLOCK_VERSION = 3 };
 
@@ -48,13 +49,19 @@ public:
     CRect16 formatRect;
 
 protected:
+    // The chart frame with corner 0 (top-left), 1 (top-right), 2 (bottom-left) or 3
+    // (bottom-right) moved to pt; 0 for another corner number.
+    BOOL FrameWithCorner(int corner, const CVirtPoint& pt, CVirtRect& frame);
     // The text-block record; version is the one stored (1 to 3), whose layout the kinds may
     // have to mend (version 1 has no format rectangle).
     BOOL ReadBlock(CBinaryFile& file, BYTE& version);
     BOOL WriteBlock(CBinaryFile& file);
 
 private:
-    // A stream writes no text for one that holds only the end character: such a text is made
-    // again in the attributes it is to have, so that the next typing comes out in them.
+    // Puts what the stream writes in place; 1 when it wrote nothing because the text holds only
+    // the end character.
+    BOOL TakeStreamText(CTextStream& stream);
+    // Such a text is made again in the attributes it is to have, so that the next typing comes
+    // out in them.
     void RemakeEmptyText(const CTextAttr& attr);
 };

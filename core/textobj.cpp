@@ -145,15 +145,7 @@ void CTextObj::SetFrame(const CVirtRect& r) { FitFrame(r, anCENTRE); }
 void CTextObj::ResizeCorner(int corner, const CVirtPoint& pt)
 {
     CVirtRect f;
-    GetFrame(f);
-    switch (corner) {
-    case 0: f.left = pt.x; f.top = pt.y; break;
-    case 1: f.right = pt.x; f.top = pt.y; break;
-    case 2: f.left = pt.x; f.bottom = pt.y; break;
-    case 3: f.right = pt.x; f.bottom = pt.y; break;
-    default: return;
-    }
-    FitFrame(f, corner < 2 ? anKEEPBOTTOM : anKEEPTOP);
+    if (FrameWithCorner(corner, pt, f)) FitFrame(f, corner < 2 ? anKEEPBOTTOM : anKEEPTOP);
 }
 
 void CTextObj::ScaleStep(const CVirtPoint& centre, int step)

@@ -136,10 +136,16 @@ TEST_F(DefaultTemplate, EverySymbolKeepsTheRules)
             int run = 0;
             for (int v = 0; v < CPoly::GetVectQty(mapped); ++v) {
                 BYTE tag = CPoly::GetVect(mapped, v).tag;
-                if (v == 0) EXPECT_EQ(tag, MOVEVECT);
+                if (v == 0) {
+                    EXPECT_EQ(tag, MOVEVECT);
+                }
                 EXPECT_TRUE(tag == MOVEVECT || tag == CURVEVECT || tag == 0) << int(tag);
-                if (tag == CURVEVECT) run++;
-                else EXPECT_EQ(run % 3, 0), run = 0;
+                if (tag == CURVEVECT) {
+                    run++;
+                } else {
+                    EXPECT_EQ(run % 3, 0);
+                    run = 0;
+                }
             }
             EXPECT_EQ(run % 3, 0);
             CPoly::Free(mapped);
