@@ -63,46 +63,56 @@ void CSpans::Subtract(const CSpans& other)
 namespace {
 struct TEdge { double x0, y0, x1, y1; int dir; };
 
-// A row has few crossings as a rule: insertion sort then (the same order as any sort, as
-// crossings that compare equal are equal).
-void SortCrossings(std::vector<std::pair<double, int>>& xs)
+// Where an edge crosses a sample row: the first pixel whose centre lies right of it, held to
+// the columns being filled, and the edge's direction.
+struct TCrossing { int c, dir; };
+
+// A row has few crossings as a rule: insertion sort then. Crossings at the same pixel may come
+// in any order: no pixel lies between them.
+void SortCrossings(std::vector<TCrossing>& xs)
 {
+    auto less = [](const TCrossing& a, const TCrossing& b) { return a.c < b.c; };
     if (xs.size() > 16) {
-        std::sort(xs.begin(), xs.end());
+        std::sort(xs.begin(), xs.end(), less);
         return;
     }
     for (size_t i = 1; i < xs.size(); i++) {
-        std::pair<double, int> v = xs[i];
+        TCrossing v = xs[i];
         size_t j = i;
-        for (; j > 0 && v < xs[j - 1]; j--)
+        for (; j > 0 && less(v, xs[j - 1]); j--)
             xs[j] = xs[j - 1];
         xs[j] = v;
     }
 }
 
-// Scanline filling: pixel centres (y + 0.5) inside the polygons, through an active edge list.
+// Scanline filling: pixel centres (y + 0.5) inside the polygons, for rows yMin .. yMax and
+// columns xMin .. xMax, through an active edge list. Crossings left of the columns count
+// only for the winding they bring, crossings right of them only as the end of a span.
 template <class F>
-void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax, F&& span)
+void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax, int xMin, int xMax,
+                  F&& span)
 {
     // Kept from call to call, so that filling allocates nothing once they have grown.
     thread_local std::vector<TEdge> edges;
     thread_local std::vector<const TEdge*> active;
-    thread_local std::vector<std::pair<double, int>> xs;
+    thread_local std::vector<TCrossing> xs;
     edges.clear();
     active.clear();
     double minY = 1e300, maxY = -1e300;
+    // An edge is active in sample row y where y0 <= y + 0.5 < y1: edges that no row from yMin
+    // to yMax samples are left out (a wide outline mostly outside the clip costs little).
+    double sFirst = yMin + 0.5, sLast = yMax + 0.5;
     for (const QPolygonF& poly : polys) {
         int n = int(poly.size());
         for (int i = 0; i < n; i++) {
             QPointF a = poly[i], b = poly[(i + 1) % n];
             if (a.y() == b.y())
                 continue;
-            if (a.y() < b.y())
-                edges.push_back({ a.x(), a.y(), b.x(), b.y(), 1 });
-            else
-                edges.push_back({ b.x(), b.y(), a.x(), a.y(), -1 });
-            minY = std::min(minY, std::min(a.y(), b.y()));
-            maxY = std::max(maxY, std::max(a.y(), b.y()));
+            TEdge e = a.y() < b.y() ? TEdge { a.x(), a.y(), b.x(), b.y(), 1 } : TEdge { b.x(), b.y(), a.x(), a.y(), -1 };
+            minY = std::min(minY, e.y0);
+            maxY = std::max(maxY, e.y1);
+            if (e.y1 > sFirst && e.y0 <= sLast)
+                edges.push_back(e);
         }
     }
     if (edges.empty())
@@ -110,37 +120,58 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.y0 < b.y0; });
     int yTop = std::max(yMin, int(std::max(-1e8, std::floor(minY - 0.5))));
     int yEnd = std::min(yMax, int(std::min(1e8, std::ceil(maxY))));
+    int xEnd = xMax + 1;
+    double left = xMin, right = xEnd;
     size_t next = 0;
     for (int y = yTop; y <= yEnd; y++) {
         double sy = y + 0.5;
         while (next < edges.size() && edges[next].y0 <= sy)
             active.push_back(&edges[next++]);
         xs.clear();
+        int leftWind = 0, leftCount = 0, rightCount = 0;
         size_t kept = 0;
         for (const TEdge* e : active) {
             if (!(sy < e->y1))
                 continue;   // ended: sample rows only go down
             active[kept++] = e;
-            xs.push_back({ e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir });
+            // An edge a pixel or more outside the columns crosses there (rounding stays far
+            // below that margin).
+            double c;
+            if (std::max(e->x0, e->x1) < left - 1)
+                c = left;
+            else if (std::min(e->x0, e->x1) > right + 1)
+                c = right;
+            else {
+                double x = e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+                c = std::ceil(x - 0.5);
+            }
+            if (c <= left)
+                leftWind += e->dir, leftCount++;
+            else if (c >= right)
+                rightCount++;
+            else
+                xs.push_back({ int(c), e->dir });
         }
         active.resize(kept);
-        if (xs.size() < 2) {
+        if (leftCount + rightCount + xs.size() < 2) {
             if (active.empty() && next == edges.size())
                 break;
             continue;
         }
         SortCrossings(xs);
-        int wind = 0;
-        for (size_t i = 0; i + 1 < xs.size(); i++) {
-            wind += winding ? xs[i].second : 1;
-            bool inside = winding ? wind != 0 : (wind & 1) != 0;
-            if (!inside)
-                continue;
-            double xa = xs[i].first, xb = xs[i + 1].first;
-            double c0 = std::ceil(xa - 0.5), c1 = std::ceil(xb - 0.5);
-            if (c1 > c0)
-                span(y, int(std::max(-1e8, c0)), int(std::min(1e8, c1)));
+        int wind = winding ? leftWind : leftCount;
+        auto inside = [winding](int w) { return winding ? w != 0 : (w & 1) != 0; };
+        int from = xMin;
+        bool started = leftCount > 0;
+        for (const TCrossing& k : xs) {
+            if (started && inside(wind) && k.c > from)
+                span(y, from, k.c);
+            wind += winding ? k.dir : 1;
+            from = k.c;
+            started = true;
         }
+        if (started && rightCount > 0 && inside(wind) && xEnd > from)
+            span(y, from, xEnd);
     }
 }
 }
@@ -149,14 +180,15 @@ void GdiFillPolygons(CSpans& cover, const std::vector<QPolygonF>& polys, bool wi
 {
     if (cover.IsEmpty())
         return;
-    PolygonSpans(polys, winding, cover.box.top(), cover.box.bottom(),
+    PolygonSpans(polys, winding, cover.box.top(), cover.box.bottom(), cover.box.left(), cover.box.right(),
                  [&cover](int y, int x0, int x1) { cover.Span(y, x0, x1); });
 }
 
 void GdiPolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax,
                      const std::function<void(int, int, int)>& span)
 {
-    PolygonSpans(polys, winding, yMin, yMax, span);
+    // Columns as far as a span reaches.
+    PolygonSpans(polys, winding, yMin, yMax, -100000000, 100000000 - 1, span);
 }
 
 namespace {
@@ -309,10 +341,6 @@ void CRasterTarget::FillPolygons(const std::vector<QPolygonF>& polys, bool windi
     TPaint paint;
     if (!limit.isValid() || limit.isEmpty() || !BrushPaint(brush, rop2, paint))
         return;
-    PolygonSpans(polys, winding, limit.top(), limit.bottom(), [&](int y, int x0, int x1) {
-        x0 = std::max(x0, limit.left());
-        x1 = std::min(x1, limit.right() + 1);
-        if (x0 < x1)
-            PaintSpan(y, x0, x1, paint);
-    });
+    PolygonSpans(polys, winding, limit.top(), limit.bottom(), limit.left(), limit.right(),
+                 [&](int y, int x0, int x1) { PaintSpan(y, x0, x1, paint); });
 }
