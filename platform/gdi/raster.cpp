@@ -61,7 +61,46 @@ void CSpans::Subtract(const CSpans& other)
 }
 
 namespace {
-struct TEdge { double x0, y0, x1, y1; int dir; };
+// An edge, its upper end first. Edges between whole coordinates (the edges of every polygon of
+// device points) step from row to row in integers: the crossing ceil(x - 0.5) is N / d rounded
+// up, kept as c and r with N = c d - r, 0 <= r < d. That is the pixel the floating-point
+// formula gives: N / d is whole or lies 1 / d or more from a whole number, far beyond the
+// rounding of coordinates held to 2^20.
+struct TEdge {
+    double    x0, y0, x1, y1;
+    int       dir;
+    bool      fExact;
+    long long c, r, d, stepQ, stepR;
+};
+
+inline bool Whole(double v) { return v == std::floor(v) && std::fabs(v) <= 1048576.0; }
+
+inline long long FloorDiv(long long a, long long b)   // b > 0
+{
+    long long q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The crossing of sample row y + 0.5, for an edge with fExact.
+void StartExact(TEdge& e, int y)
+{
+    long long x0 = (long long)e.x0, y0 = (long long)e.y0;
+    long long dx = (long long)e.x1 - x0, dy = (long long)e.y1 - y0;
+    e.d = 2 * dy;
+    long long n = (2LL * y + 1 - 2 * y0) * dx + (2 * x0 - 1) * dy;
+    e.c = -FloorDiv(-n, e.d);
+    e.r = e.c * e.d - n;
+    e.stepQ = FloorDiv(2 * dx, e.d);
+    e.stepR = 2 * dx - e.stepQ * e.d;
+}
+
+inline void StepExact(TEdge& e)   // to the next row
+{
+    e.c += e.stepQ;
+    e.r -= e.stepR;
+    if (e.r < 0)
+        e.r += e.d, e.c++;
+}
 
 // Where an edge crosses a sample row: the first pixel whose centre lies right of it, held to
 // the columns being filled, and the edge's direction.
@@ -94,7 +133,7 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
 {
     // Kept from call to call, so that filling allocates nothing once they have grown.
     thread_local std::vector<TEdge> edges;
-    thread_local std::vector<const TEdge*> active;
+    thread_local std::vector<TEdge*> active;
     thread_local std::vector<TCrossing> xs;
     edges.clear();
     active.clear();
@@ -108,7 +147,12 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
             QPointF a = poly[i], b = poly[(i + 1) % n];
             if (a.y() == b.y())
                 continue;
-            TEdge e = a.y() < b.y() ? TEdge { a.x(), a.y(), b.x(), b.y(), 1 } : TEdge { b.x(), b.y(), a.x(), a.y(), -1 };
+            TEdge e {};
+            if (a.y() < b.y())
+                e.x0 = a.x(), e.y0 = a.y(), e.x1 = b.x(), e.y1 = b.y(), e.dir = 1;
+            else
+                e.x0 = b.x(), e.y0 = b.y(), e.x1 = a.x(), e.y1 = a.y(), e.dir = -1;
+            e.fExact = Whole(e.x0) && Whole(e.y0) && Whole(e.x1) && Whole(e.y1);
             minY = std::min(minY, e.y0);
             maxY = std::max(maxY, e.y1);
             if (e.y1 > sFirst && e.y0 <= sLast)
@@ -122,15 +166,18 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
     int yEnd = std::min(yMax, int(std::min(1e8, std::ceil(maxY))));
     int xEnd = xMax + 1;
     double left = xMin, right = xEnd;
-    size_t next = 0;
+    size_t next = 0, edgeCount = edges.size();
     for (int y = yTop; y <= yEnd; y++) {
         double sy = y + 0.5;
-        while (next < edges.size() && edges[next].y0 <= sy)
-            active.push_back(&edges[next++]);
+        for (; next < edgeCount && edges[next].y0 <= sy; next++) {
+            if (edges[next].fExact)
+                StartExact(edges[next], y);
+            active.push_back(&edges[next]);
+        }
         xs.clear();
         int leftWind = 0, leftCount = 0, rightCount = 0;
         size_t kept = 0;
-        for (const TEdge* e : active) {
+        for (TEdge* e : active) {
             if (!(sy < e->y1))
                 continue;   // ended: sample rows only go down
             active[kept++] = e;
@@ -141,7 +188,10 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
                 c = left;
             else if (std::min(e->x0, e->x1) > right + 1)
                 c = right;
-            else {
+            else if (e->fExact) {
+                c = double(e->c);
+                StepExact(*e);
+            } else {
                 double x = e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
                 c = std::ceil(x - 0.5);
             }
@@ -154,7 +204,7 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
         }
         active.resize(kept);
         if (leftCount + rightCount + xs.size() < 2) {
-            if (active.empty() && next == edges.size())
+            if (active.empty() && next == edgeCount)
                 break;
             continue;
         }
