@@ -237,7 +237,7 @@ void GdiFillPolygons(CSpans& cover, const std::vector<QPolygonF>& polys, bool wi
 void GdiPolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax,
                      const std::function<void(int, int, int)>& span)
 {
-    // Columns as far as a span reaches.
+    // Every column a region can hold: spans end at +-10^8.
     PolygonSpans(polys, winding, yMin, yMax, -100000000, 100000000 - 1, span);
 }
 
