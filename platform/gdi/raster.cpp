@@ -69,6 +69,7 @@ namespace {
 struct TEdge {
     double    x0, y0, x1, y1;
     int       dir;
+    int       side;   // -1, 1: wholly a pixel or more left or right of the columns being filled
     bool      fExact;
     long long c, r, d, stepQ, stepR;
 };
@@ -96,10 +97,10 @@ void StartExact(TEdge& e, int y)
 
 inline void StepExact(TEdge& e)   // to the next row
 {
-    e.c += e.stepQ;
     e.r -= e.stepR;
-    if (e.r < 0)
-        e.r += e.d, e.c++;
+    long long carry = e.r < 0;   // without a branch: it would mispredict
+    e.r += carry * e.d;
+    e.c += e.stepQ + carry;
 }
 
 // Where an edge crosses a sample row: the first pixel whose centre lies right of it, held to
@@ -141,6 +142,8 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
     // An edge is active in sample row y where y0 <= y + 0.5 < y1: edges that no row from yMin
     // to yMax samples are left out (a wide outline mostly outside the clip costs little).
     double sFirst = yMin + 0.5, sLast = yMax + 0.5;
+    int xEnd = xMax + 1;
+    double left = xMin, right = xEnd;
     for (const QPolygonF& poly : polys) {
         int n = int(poly.size());
         for (int i = 0; i < n; i++) {
@@ -155,6 +158,9 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
             e.fExact = Whole(e.x0) && Whole(e.y0) && Whole(e.x1) && Whole(e.y1);
             minY = std::min(minY, e.y0);
             maxY = std::max(maxY, e.y1);
+            // An edge a pixel or more outside the columns crosses there (rounding stays far
+            // below that margin).
+            e.side = std::max(e.x0, e.x1) < left - 1 ? -1 : std::min(e.x0, e.x1) > right + 1 ? 1 : 0;
             if (e.y1 > sFirst && e.y0 <= sLast)
                 edges.push_back(e);
         }
@@ -164,13 +170,11 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.y0 < b.y0; });
     int yTop = std::max(yMin, int(std::max(-1e8, std::floor(minY - 0.5))));
     int yEnd = std::min(yMax, int(std::min(1e8, std::ceil(maxY))));
-    int xEnd = xMax + 1;
-    double left = xMin, right = xEnd;
     size_t next = 0, edgeCount = edges.size();
     for (int y = yTop; y <= yEnd; y++) {
         double sy = y + 0.5;
         for (; next < edgeCount && edges[next].y0 <= sy; next++) {
-            if (edges[next].fExact)
+            if (edges[next].fExact && edges[next].side == 0)
                 StartExact(edges[next], y);
             active.push_back(&edges[next]);
         }
@@ -181,26 +185,24 @@ void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, i
             if (!(sy < e->y1))
                 continue;   // ended: sample rows only go down
             active[kept++] = e;
-            // An edge a pixel or more outside the columns crosses there (rounding stays far
-            // below that margin).
-            double c;
-            if (std::max(e->x0, e->x1) < left - 1)
-                c = left;
-            else if (std::min(e->x0, e->x1) > right + 1)
-                c = right;
-            else if (e->fExact) {
-                c = double(e->c);
+            int side = e->side;
+            int c = 0;
+            if (side == 0 && e->fExact) {
+                side = e->c <= xMin ? -1 : e->c >= xEnd ? 1 : 0;
+                c = int(e->c);
                 StepExact(*e);
-            } else {
+            } else if (side == 0) {
                 double x = e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
-                c = std::ceil(x - 0.5);
+                double cx = std::ceil(x - 0.5);
+                side = cx <= left ? -1 : cx >= right ? 1 : 0;
+                c = side ? 0 : int(cx);
             }
-            if (c <= left)
+            if (side < 0)
                 leftWind += e->dir, leftCount++;
-            else if (c >= right)
+            else if (side > 0)
                 rightCount++;
             else
-                xs.push_back({ int(c), e->dir });
+                xs.push_back({ c, e->dir });
         }
         active.resize(kept);
         if (leftCount + rightCount + xs.size() < 2) {

@@ -56,7 +56,7 @@ struct TPixelSink {
         if (x < box.left() || x > box.right() || y < box.top() || y > box.bottom())
             return;
         QRgb& px = target.Row(y)[x];
-        px = a ^ (m & px);
+        px = m ? a ^ (m & px) : a;
     }
     void Gap(int, int) {}
 };
@@ -110,10 +110,9 @@ void CosmeticSegment(Sink& sink, int x0, int y0, int x1, int y1, const std::vect
         else
             sink.Gap(x, y);
         rem += inc;
-        if (rem >= den)
-            rem -= den, q++;
-        else if (rem < 0)
-            rem += den, q--;
+        long long up = rem >= den, down = rem < 0;   // without branches: they would mispredict
+        rem += (down - up) * den;
+        q += up - down;
     }
     phase = int((phase + steps) % period);
 }
