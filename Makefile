@@ -7,8 +7,9 @@ RUN_DIR      := build
 TEST_DIR     := build-test
 FUZZ_DIR     := build-fuzz
 BENCH_DIR    := build-bench
+DIST_DIR     := build-release
 
-.PHONY: run test unit fuzz bench deps clean
+.PHONY: run test unit fuzz bench dist deps clean
 
 deps:
 	@sh tools/install-deps
@@ -41,5 +42,12 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
 
+# The distribution folder build/dist/, from a release build: setup, SETUP.INF and the product's
+# files compressed.
+dist: deps
+	cmake -S . -B $(DIST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANDRIL_TESTS=OFF -DTANDRIL_BENCH=OFF \
+		-DTANDRIL_DIST_DIR=$(CURDIR)/$(RUN_DIR)/dist
+	cmake --build $(DIST_DIR) -j $(JOBS) --target dist
+
 clean:
-	rm -rf $(RUN_DIR) $(TEST_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(RUN_DIR) $(TEST_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DIST_DIR)

@@ -1,9 +1,9 @@
 // Saving and reopening a chart of 10000 objects, beside writing the same number of bytes with one
 // write and one flush to disk: the ratio of the times is the cost of the safe save (temporary
 // file, body copy, counter bumps) and of the object records.
-#include "cedit/appstate.h"
 #include "cedit/printinfo.h"
 #include "core/cchart.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "platform/print/printers.h"
 #include "platform/print/queues.h"
@@ -33,7 +33,8 @@ public:
         PrnSetTestQueues(nullptr, 0);
         PrnRegisterWinIni();
         SetMessagePresenter(Silent);
-        gSession.GetDefaultPInfo();
+        // The printer information of the printing layer, on the built-in printer.
+        if (!AsPrintInfo(&gSession.GetDefaultPInfo())) std::abort();
         RegisterTestKinds();
     }
     ~CWorld()
@@ -59,7 +60,7 @@ CChart* BigChart()
     s.pagesAcross = s.pagesDown = 1;
     s.printableRect = CRect16(25, 25, 824, 1074);
     s.marginRect = CRect16(25, 25, 25, 25);
-    s.pPrintInfo->CopyDefault();
+    s.pPrintInfo->CopyDefault(gSession.GetDefaultPInfo());
     for (int i = 0; i < kObjects; i++) chart->AddLast(MakeBox(i % 100 * 80, i / 100 * 80, 60, 60, WORD(i)));
     chart->Commit();
     return chart;

@@ -1,19 +1,17 @@
 // Laying out and drawing 1000 paragraphs of 200 words through the font manager with its
 // fixed-width back-end, beside measuring the same characters once through the manager alone:
 // the ratio of the two is the cost of the layout over bare measuring.
+#include "cedit/fontmgr.h"
+#include "cedit/scrdev.h"
+#include "core/textstream.h"
+#include "platform/gdi/gdi.h"
+#include "tests/cedit/fontfake.h"
+#include "tests/pixeldc.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
-
-#include "cedit/fontmgr.h"
-#include "cedit/fontmgrfake.h"
-#include "cedit/scrdev.h"
-#include "core/textstream.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
-
-#include <QImage>
 
 namespace {
 
@@ -43,11 +41,11 @@ void StartFonts()
     gFontMgr.Init();
     gFontMgr.Start();
     // Kept for the whole run: never destroyed while it holds its DC.
-    QImage* image = new QImage(1600, 1000, QImage::Format_RGB32);
+    CPixelDC* surface = new CPixelDC(1600, 1000);
     CScreenDevice* dev = new CScreenDevice;
     dev->SetViewportExt(300, 300);
     dev->SetSize(1600, 1000);
-    dev->SetDC(GdiCreateImageDC(image));
+    dev->SetDC(surface->hdc);
     gpDevice = dev;
     started = true;
 }

@@ -14,7 +14,8 @@ CBitmapDevice::CBitmapDevice()
 
 void CBitmapDevice::DrawBitmap(const CVirtPoint& origin, const CRect16& rect, HBITMAP bm)
 {
-    HDC outDC = gpDevice ? gpDevice->GetWinDC() : 0;
+    CGraphicDevice* dev = CurrentDevice();
+    HDC outDC = dev ? dev->GetWinDC() : 0;
     DEVICE_ASSERT(outDC != 0, "outDC != 0");
     HDC mem = GetWinDC();
     if (!mem)

@@ -1,11 +1,12 @@
 #include "cedit/fontmgr.h"
 #include "cedit/fontmgrback.h"
 #include "cedit/fontmgric.h"
+#include "cedit/fonttextport.h"
 #include "cedit/gdevice.h"
 #include "cedit/refdev.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/lstring.h"
 #include <cstring>
-#include <strings.h>
 
 CFontMgr gFontMgr;
 BOOL16 gFontChanged = 1;
@@ -25,12 +26,13 @@ CFontMgr::CFontMgr()
     // The GDI object tables come into being first, so that they outlive this static object.
     GetStockObject(SYSTEM_FONT);
     gFontChanged = 1;
+    SetDefaultTextPort(GetFontMgrTextPort());
 }
 
 CFontMgr::~CFontMgr()
 {
-    if (gpDevice)
-        gpDevice->ReleaseFont();
+    if (CGraphicDevice* dev = CurrentDevice())
+        dev->ReleaseFont();
     delete pInfoContext;
     delete pCache;
     fontTable.Clear();
@@ -77,8 +79,8 @@ BOOL CFontMgr::UpdateResolution(HDC hdc)
     curFont = -1;
     if (gpRelayoutHook)
         gpRelayoutHook();
-    if (gpDevice)
-        gpDevice->ReleaseFont();
+    if (CGraphicDevice* dev = CurrentDevice())
+        dev->ReleaseFont();
     if (pCache)
         pCache->Clear();
     pMetrics = nullptr;
@@ -97,7 +99,8 @@ CPoint16 CFontMgr::GetReferenceResolution() const { return refDevice.GetViewport
 void CFontMgr::SetTextColor(SHORT colorIndex)
 {
     FONTMGR_ASSERT(gpDevice, "gpDevice");
-    gpDevice->SetTextColor(colorIndex);
+    if (CGraphicDevice* dev = CurrentDevice())
+        dev->SetTextColor(colorIndex);
 }
 
 void CFontMgr::SelectFont(SHORT fontIndex)
@@ -175,19 +178,21 @@ void CFontMgr::RefRectToWorld(CRect16& r) const
 
 void CFontMgr::ClearRect(const CRect16& r)
 {
-    if (!gpDevice || !gpDevice->GetWinDC())
+    CGraphicDevice* dev = CurrentDevice();
+    if (!dev || !dev->GetWinDC())
         return;
     RECT e { SHORT(r.left + origin.x), SHORT(r.top + origin.y), SHORT(r.right + origin.x + 1),
              SHORT(r.bottom + origin.y + 1) };
-    gpDevice->EraseRect(e);
+    dev->EraseRect(e);
 }
 
 void CFontMgr::DrawRun(const char* text)
 {
-    if (!gpDevice || !pMetrics || !text)
+    CGraphicDevice* dev = CurrentDevice();
+    if (!dev || !pMetrics || !text)
         return;
     if (gFontChanged) {
-        gpDevice->SelectFontMetrics(pMetrics->fontIndex, pMetrics->lf);
+        dev->SelectFontMetrics(pMetrics->fontIndex, pMetrics->lf);
         gFontChanged = 0;
     }
     int n = 0;
@@ -198,7 +203,7 @@ void CFontMgr::DrawRun(const char* text)
     int* dx = n <= RUN_BUFFER ? gRunAdvances : static_cast<int*>(BCAllocMem(uint32_t(n) * sizeof(int)));
     if (!dx)
         return;
-    bool fold = pMetrics->lineSpacing != 0 && strcasecmp(pMetrics->lf.lfFaceName, "Symbol") == 0;
+    bool fold = pMetrics->lineSpacing != 0 && lstrcmpi(pMetrics->lf.lfFaceName, "Symbol") == 0;
     // Positions first: each is the pen rounded to chart units on its own.
     int x = penPos.x;
     for (int i = 0; i < n; i++) {
@@ -220,7 +225,7 @@ void CFontMgr::DrawRun(const char* text)
     int dy = 0;
     if (scriptOffset.y != 0)
         dy = refDevice.DeviceToWorldSize(0, scriptOffset.y).y;
-    if (HDC hdc = gpDevice->GetWinDC())
+    if (HDC hdc = dev->GetWinDC())
         ExtTextOut(hdc, textX, baseline + dy, 0, nullptr, text, UINT(n), dx);
     if (dx != gRunAdvances)
         BCFreeMem(dx);

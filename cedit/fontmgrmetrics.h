@@ -1,17 +1,13 @@
 // One measured font (character widths, metrics and the LOGFONT it was made from) and the cache
 // of the most recently used ones.
 #pragma once
+#include "core/charabc.h"
 #include "platform/gdi/font.h"
 #include "platform/kernel/memory.h"
 
 class CStoredFont;
 
 enum { MAX_REFERENCE_DPI = 300, FONT_CACHE_SIZE = 16 };
-
-// A character's widths in reference units; its advance is a + b + c.
-struct CCharABC {
-    SHORT a, b, c;
-};
 
 // The reference resolution of a DC with LOGPIXELSX x and LOGPIXELSY y: scaled down so that
 // neither axis exceeds MAX_REFERENCE_DPI, keeping the proportion.

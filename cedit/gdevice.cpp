@@ -1,7 +1,7 @@
 #include "cedit/gdevice.h"
 #include "cedit/devconv.h"
-
-CGraphicDevice* gpDevice;
+#include "cedit/gdirgn.h"
+#include "core/textrgn.h"
 
 namespace {
 HGDIOBJ StockPen() { InitStockObjects(); return gStockPen; }
@@ -198,6 +198,18 @@ void CGraphicDevice::DrawPointList(const CPolygonSet& list)
     DEVICE_ASSERT(winDC != 0, "winDC != 0");
     if (list.pointQty)
         ::Polyline(winDC, AsPoints(list.points), list.pointQty);
+}
+
+void CGraphicDevice::InvertRegion(const CTextRegion& region)
+{
+    if (!winDC) return;
+    CRegion rgn;
+    for (WORD i = 0; i < region.RectQty(); ++i) {
+        const CRect16& r = region.RectAt(i);
+        RECT rc{r.left, r.top, r.right, r.bottom};
+        rgn.UnionRect(rc);
+    }
+    InvertRegion(rgn);
 }
 
 void CGraphicDevice::EraseRect(const RECT& rect)

@@ -2,10 +2,11 @@
 // in the anisotropic mapping, turns pen and fill records into pens and brushes, holds the
 // created objects and converts between chart units and pixels.
 #pragma once
-#include "cedit/devtables.h"
 #include "cedit/gdiholder.h"
-#include "cedit/polyset.h"
 #include "core/attr.h"
+#include "core/devtables.h"
+#include "core/drawport.h"
+#include "core/polyset.h"
 #include "core/sfixed.h"
 #include "core/vector.h"
 #include "core/virtual.h"
@@ -22,7 +23,7 @@ struct CVirtSegment {
     CVirtPoint end;
 };
 
-class CGraphicDevice : public CMemObject {
+class CGraphicDevice : public CMemObject, public CDrawPort {
 public:
     CGraphicDevice();
     ~CGraphicDevice();   // not virtual: a device is destroyed as the class it was built as
@@ -30,8 +31,8 @@ public:
     CGraphicDevice& operator=(const CGraphicDevice&) = delete;
 
     virtual CScreenDevice* AsScreenDevice() { return nullptr; }
-    virtual BOOL IsOutline() { return 0; }
-    virtual BOOL UseAdaptiveCurves() { return 1; }
+    BOOL IsOutline() override { return 0; }
+    BOOL UseAdaptiveCurves() override { return 1; }
     virtual BOOL IsXorMode() { return 0; }
     virtual sfixed GetZoom() { return sfixed(1); }
     virtual void SetDC(HDC hdc);
@@ -44,6 +45,9 @@ public:
     virtual void XorLines(const CVirtSegment*, const CVirtSegment*, BOOL /*solid*/) {}
     virtual void DrawDottedRect(const CVirtPoint&, const CRect16&) {}
     virtual void InvertRegion(CRegion&) {}
+    // The region's rectangles as one GDI region, inverted as above.
+    void InvertRegion(const CTextRegion& region) override;
+    void FillWrapArea(const CRect16&) override {}
 
     // Selects the holders' objects into hdc (0: only out of the old DC).
     void AttachDC(HDC hdc);
@@ -59,9 +63,9 @@ public:
     const CVirtRect& GetVisibleRect() const { return visibleRect; }
     void UpdateVisible();
 
-    void SetAttr(const CPenAttr& a);
-    const CPenAttr& GetAttr() const { return curAttr; }
-    void SetLineStyle(int style);
+    void SetAttr(const CPenAttr& a) override;
+    const CPenAttr& GetAttr() const override { return curAttr; }
+    void SetLineStyle(int style) override;
     void SetFillColor(BYTE color);
     void SetTextColor(SHORT index);
     // The font manager's entry: creates lf (1/720 inch) when fontIndex is not the font selected.
@@ -71,9 +75,9 @@ public:
     static int FrameWidthIndex(int thicknessCode);
 
     void Line(const CVirtSegment& seg);
-    void PolyPolygon(const CPolygonSet& set);
+    void PolyPolygon(const CPolygonSet& set) override;
     void Polyline(const CPoint16* points, int count);
-    void DrawPointList(const CPolygonSet& list);
+    void DrawPointList(const CPolygonSet& list) override;
     void EraseRect(const RECT& rect);
 
     CPoint16 WorldToDevice(const CVirtPoint& p) const;
@@ -107,5 +111,6 @@ private:
     HDC winDC;
 };
 
-// The device everything draws on; null outside drawing.
-extern CGraphicDevice* gpDevice;
+// The device being drawn on (gpDevice) as the devices' own code sees it: null when there is none
+// or it is not one of these devices.
+inline CGraphicDevice* CurrentDevice() { return dynamic_cast<CGraphicDevice*>(gpDevice); }

@@ -1,5 +1,5 @@
 #include "cedit/metadev.h"
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
 
 void CMetafileDevice::SetDC(HDC hdc)
 {

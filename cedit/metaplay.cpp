@@ -1,6 +1,6 @@
 #include "cedit/metaplay.h"
+#include "cedit/clipstate.h"
 #include "cedit/gdevice.h"
-#include "cedit/globals.h"
 #include "cedit/metarewr.h"
 
 namespace {
@@ -26,23 +26,18 @@ void InitRewriteParams(CMetaRewriteParams& params, sfixed& fx, sfixed& fy, SHORT
                        sfixed sx, sfixed sy, const METAFILEPICT& pict, const CRect16& bounds)
 {
     fx = fy = sfixed(unitsPerInch);
-    switch (pict.mm) {
-    case MM_TEXT:
+    switch (MapModeFamily(pict.mm)) {
+    case mmfPIXELS:
         fx = sx;
         fy = sy;
         break;
-    case MM_LOMETRIC:
-    case MM_HIMETRIC:
-    case MM_LOENGLISH:
-    case MM_HIENGLISH:
-    case MM_TWIPS:
+    case mmfPHYSICAL:
         // The bounds are the object's present size, so the picture's extent maps onto them
         // already; sx and sy are not applied on top, or a resized picture would scale twice.
         fx = sfixed(bounds.right) / sfixed(pict.xExt);
         fy = sfixed(bounds.bottom) / sfixed(pict.yExt);
         break;
-    case MM_ISOTROPIC:
-    case MM_ANISOTROPIC:
+    case mmfWINDOW:
         if (pict.xExt > 0) {
             fx = (sfixed(unitsPerInch) / (sfixed(2538))) * sx;
             fy = (sfixed(unitsPerInch) / (sfixed(2538))) * sy;
@@ -75,7 +70,8 @@ void RecordMetafilePicture(HDC hdc, SHORT unitsPerInch, sfixed sx, sfixed sy,
         return;
     // Only pixel-based and window-mapped pictures keep their y axis; every other mode is
     // taken to point upward.
-    BOOL keepsAxis = pict.mm == MM_TEXT || pict.mm == MM_ISOTROPIC || pict.mm == MM_ANISOTROPIC;
+    int family = MapModeFamily(pict.mm);
+    BOOL keepsAxis = family == mmfPIXELS || family == mmfWINDOW;
     EnumMetaFile(hdc, copy, keepsAxis ? RewriteMetaRecord : RewriteMetaRecordFlipped,
                  reinterpret_cast<LPARAM>(&params));
     DeleteMetaFile(copy);
@@ -84,10 +80,11 @@ void RecordMetafilePicture(HDC hdc, SHORT unitsPerInch, sfixed sx, sfixed sy,
 void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
                          const METAFILEPICT& pict, float aspectScale)
 {
-    if (!gpDevice)
+    CGraphicDevice* dev = CurrentDevice();
+    if (!dev)
         return;
     gMetaAspect = aspectScale;
-    HDC hdc = gpDevice->GetWinDC();
+    HDC hdc = dev->GetWinDC();
     if (!hdc)
         return;
     if (IsMetafileDC(hdc)) {
@@ -104,15 +101,15 @@ void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const 
         RestoreDC(hdc, -1);
         return;
     }
-    if (gpDevice->IsOutline()) {
-        gpDevice->DrawDottedRect(origin, bounds);
+    if (dev->IsOutline()) {
+        dev->DrawDottedRect(origin, bounds);
         return;
     }
     gMetaOffsetX = gMetaOffsetY = 0;
     SaveDC(hdc);
     SetMapMode(hdc, MM_LOMETRIC);
     SetMapMode(hdc, MM_ANISOTROPIC);
-    CPoint16 e = gpDevice->WorldToDeviceSize(CVirtPoint(bounds.right, bounds.bottom));
+    CPoint16 e = dev->WorldToDeviceSize(CVirtPoint(bounds.right, bounds.bottom));
     if (e.x < 2)
         e.x = 1;
     if (e.y < 2)
@@ -120,28 +117,23 @@ void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const 
     SetViewportExt(hdc, e.x, e.y);
     CPoint16 org;
     if (gRenderingClipBitmap)
-        org = gpDevice->WorldToDeviceSize(
+        org = dev->WorldToDeviceSize(
             CVirtPoint(origin.x - gClipBitmapBounds.left, origin.y - gClipBitmapBounds.top));
     else
-        org = gpDevice->WorldToDevice(origin);
+        org = dev->WorldToDevice(origin);
     SetViewportOrg(hdc, org.x, org.y);
-    switch (pict.mm) {
-    case MM_TEXT:
+    switch (MapModeFamily(pict.mm)) {
+    case mmfPIXELS:
         SetWindowExt(hdc, bounds.right, bounds.bottom);
         SetWindowOrg(hdc, 0, 0);
         PlayMetaFile(hdc, pict.hMF);
         break;
-    case MM_LOMETRIC:
-    case MM_HIMETRIC:
-    case MM_LOENGLISH:
-    case MM_HIENGLISH:
-    case MM_TWIPS:
+    case mmfPHYSICAL:
         SetWindowExt(hdc, bounds.right, bounds.bottom);
         SetWindowOrg(hdc, 0, 0);
         RecordMetafilePicture(hdc, UNITS_PER_INCH, sfixed(1), sfixed(1), pict, bounds);
         break;
-    case MM_ISOTROPIC:
-    case MM_ANISOTROPIC:
+    case mmfWINDOW:
         PlayMetaFile(hdc, pict.hMF);
         break;
     default:

@@ -1,4 +1,6 @@
 #include "cedit/metarewr.h"
+#include "core/lebytes.h"
+
 #include <cmath>
 
 float gMetaAspect;
@@ -14,16 +16,10 @@ class CRecordBytes {
 public:
     CRecordBytes(BYTE* p, DWORD n) : pBytes(p), size(n) {}
     BOOL Has(DWORD off) const { return off + 2 <= size; }
-    SHORT Get(DWORD off) const
-    {
-        return Has(off) ? SHORT(WORD(pBytes[off] | (pBytes[off + 1] << 8))) : SHORT(0);
-    }
+    SHORT Get(DWORD off) const { return Has(off) ? GetShort(pBytes + off) : SHORT(0); }
     void Set(DWORD off, SHORT v)
     {
-        if (Has(off)) {
-            pBytes[off] = BYTE(WORD(v));
-            pBytes[off + 1] = BYTE(WORD(v) >> 8);
-        }
+        if (Has(off)) PutWord(pBytes + off, WORD(v));
     }
     DWORD Size() const { return size; }
 
@@ -138,8 +134,7 @@ BOOL RewriteRecordBytes(BYTE* record, DWORD size, CMetaRewriteParams& params, BO
         }
         return 0;
     case META_SETWINDOWEXT:
-        if (!flipped && (params.pict.mm == MM_ISOTROPIC || params.pict.mm == MM_ANISOTROPIC) &&
-            rec.Has(8))
+        if (!flipped && MapModeFamily(params.pict.mm) == mmfWINDOW && rec.Has(8))
             RescaleForWindowExt(params, rec.Get(8), rec.Get(6));
         return 0;
     case META_SETVIEWPORTORG:
@@ -306,4 +301,19 @@ int RewriteMetaRecordFlipped(HDC hdc, HANDLETABLE* table, METARECORD* record, in
                              LPARAM data)
 {
     return RewriteAndPlay(hdc, table, record, objects, data, 1);
+}
+
+int MapModeFamily(int mm)
+{
+    switch (mm) {
+    case MM_TEXT: return mmfPIXELS;
+    case MM_LOMETRIC:
+    case MM_HIMETRIC:
+    case MM_LOENGLISH:
+    case MM_HIENGLISH:
+    case MM_TWIPS: return mmfPHYSICAL;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC: return mmfWINDOW;
+    default: return mmfNONE;
+    }
 }

@@ -4,6 +4,12 @@
 #include "core/sfixed.h"
 #include "platform/gdi/gdi.h"
 
+// The families of a picture's mapping modes: pixels (MM_TEXT), fixed physical units (the metric
+// and English modes and twips) and window-mapped (MM_ISOTROPIC, MM_ANISOTROPIC); mmfNONE for any
+// other number a picture may carry.
+enum { mmfNONE, mmfPIXELS, mmfPHYSICAL, mmfWINDOW };
+int MapModeFamily(int mm);
+
 struct CMetaRewriteParams {
     SHORT unitsPerInch;
     sfixed scaleX;          // output units per metafile unit

@@ -1,13 +1,12 @@
 #include "cedit/printinfo.h"
 
 #include "cedit/appstate.h"
-#include "cedit/prefs.h"
 #include "cedit/prnport.h"
-#include "core/binfile.h"
-#include "core/settings.h"
-#include "core/vector.h"
+#include "core/prefs.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,21 +21,12 @@ char gPaperName[kPaperNameSize];
 char gDeviceName[kPrintNameSize];
 char gDisplayName[kPrintNameSize];
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+// Asked for the names of a default printer that is not one.
+const CPrintInfo kNoPrinter;
 
-bool SameText(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (Upper(*a) != Upper(*b)) return false;
-    return *a == *b;
-}
-
-void CopyCut(char* out, size_t size, const char* in)
-{
-    size_t n = strnlen(in, size - 1);
-    std::memcpy(out, in, n);
-    out[n] = 0;
-}
+// The printer setups of every chart setup and of the settings, from the start of the program.
+CPrinterSetup* MakePrintInfo() { return new CPrintInfo; }
+[[maybe_unused]] const bool kMakerSet = (SetPrinterSetupMaker(MakePrintInfo), true);
 
 // The names of a DEVNAMES block, checked to lie inside it.
 bool GetNames(HMEMBLOCK h, TDevNamesView* v)
@@ -69,7 +59,7 @@ bool NextToken(const char*& p, char* out)
 // The driver file: the driver name with ".DRV" when it has no '.'.
 void DriverFile(const char* driver, char* out, size_t size)
 {
-    CopyCut(out, size - 4, driver);
+    lstrcpyn(out, driver, int(size - 4));
     if (!std::strchr(out, '.')) std::strcat(out, ".DRV");
 }
 
@@ -104,55 +94,6 @@ int GetPaperLists(const TDevNamesView& v, WORD second, size_t entrySize, WORD** 
     *ppCodes = codes;
     *ppEntries = entries;
     return int(n);
-}
-
-// Reads a little-endian word.
-BOOL ReadWord(CBinaryFile& file, WORD& value)
-{
-    BYTE b[2];
-    if (!file.Read(b, 2)) return 0;
-    value = WORD(b[0] | (b[1] << 8));
-    return 1;
-}
-
-BOOL WriteWord(CBinaryFile& file, WORD value)
-{
-    BYTE b[2] = {BYTE(value & 0xFF), BYTE(value >> 8)};
-    return file.Write(b, 2);
-}
-
-// One name of the chart-file record: a length word and that many bytes, all of them consumed.
-// `fFits` is cleared when the name is not terminated inside its bytes or longer than 79
-// characters. 0 when the file ends first.
-BOOL ReadName(CBinaryFile& file, char* out, BOOL& fFits)
-{
-    out[0] = 0;
-    WORD len;
-    if (!ReadWord(file, len)) return 0;
-    if (len == 0) return 1;
-    if (len <= kPrintNameSize) {
-        char bytes[kPrintNameSize];
-        if (!file.Read(bytes, len)) return 0;
-        if (std::memchr(bytes, 0, len)) std::memcpy(out, bytes, strnlen(bytes, len) + 1);
-        else fFits = 0;
-        return 1;
-    }
-    // Longer than any name can be: passed over.
-    fFits = 0;
-    BYTE scratch[256];
-    while (len) {
-        WORD chunk = len < sizeof scratch ? len : WORD(sizeof scratch);
-        if (!file.Read(scratch, chunk)) return 0;
-        len = WORD(len - chunk);
-    }
-    return 1;
-}
-
-BOOL WriteName(CBinaryFile& file, const char* name)
-{
-    WORD len = WORD(std::strlen(name) + 1);
-    if (!WriteWord(file, len)) return 0;
-    return file.Write(name, len);
 }
 
 // The driver's settings for a checked DEVNAMES; `pChange` (may be null) marks fields to merge.
@@ -205,13 +146,6 @@ HMEMBLOCK DevNamesFromText(const char* text, WORD wDefault)
     return MakeDevNames(device, driver, port, wDefault);
 }
 
-void WriteNumber(const char* key, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(kSection, key, text, kPrefsIniFile);
-}
-
 } // namespace
 
 CPrintInfo::CPrintInfo() : hDevMode(nullptr), hDevNames(nullptr) {}
@@ -227,10 +161,15 @@ CPrintInfo::~CPrintInfo()
     MemBlockFree(hDevNames);
 }
 
-void CPrintInfo::Assign(const CPrintInfo& other)
+void CPrintInfo::Assign(const CPrinterSetup& other)
 {
     if (&other == this) return;
-    SetHandles(CopyGlobalHandle(other.hDevMode), CopyGlobalHandle(other.hDevNames));
+    const CPrintInfo* p = AsPrintInfo(&other);
+    if (!p) {
+        SetHandles(nullptr, nullptr);   // no printer
+        return;
+    }
+    SetHandles(CopyGlobalHandle(p->hDevMode), CopyGlobalHandle(p->hDevNames));
 }
 
 void CPrintInfo::SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames)
@@ -241,12 +180,8 @@ void CPrintInfo::SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames)
     hDevNames = devNames;
 }
 
-void CPrintInfo::CopyDefault() { Assign(gSession.GetDefaultPInfo()); }
-
-void CPrintInfo::ResetToDefault()
+void CPrintInfo::TakeSystemDefault()
 {
-    if (!gSession.IsDefaultPInfo(this))
-        AssertFailed("this == &gSession.GetDefaultPInfo()", "cedit/printinfo.cpp", __LINE__);
     // What the Print dialog answers for its default printer: WIN.INI [windows] device= and the
     // driver's current settings.
     char text[kIniDeviceSize];
@@ -298,20 +233,22 @@ void CPrintInfo::SetPaperSizeCode(SHORT code)
 BOOL CPrintInfo::SameDevice(const CPrintInfo& other) const
 {
     TDevNamesView a, b;
-    return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b) && SameText(a.pDevice, b.pDevice);
+    return GetNames(hDevNames, &a) && GetNames(other.hDevNames, &b)
+        && lstrcmpi(a.pDevice, b.pDevice) == 0;
 }
 
-BOOL CPrintInfo::SyncWithDefault()
+BOOL CPrintInfo::SyncWithDefault(const CPrinterSetup& def)
 {
     TDevNamesView v;
     if (!GetNames(hDevNames, &v)) {
-        CopyDefault();
+        CopyDefault(def);
         return 1;
     }
-    if (SameDevice(gSession.GetDefaultPInfo())) return 0;
+    const CPrintInfo* pDefault = AsPrintInfo(&def);
+    if (pDefault && SameDevice(*pDefault)) return 0;
     if (!v.wDefault) return 0;
     // It followed the system's default printer, which has changed.
-    CopyDefault();
+    CopyDefault(def);
     return 1;
 }
 
@@ -403,7 +340,7 @@ const char* CPrintInfo::GetPaperName() const
     TDevNamesView v;
     const DEVMODE* dm = GetDevMode(hDevMode);
     if (!dm || !GetNames(hDevNames, &v)) {
-        LoadString(8146, gPaperName, sizeof gPaperName);
+        LoadString(strLETTER_PAPER, gPaperName, sizeof gPaperName);
         return gPaperName;
     }
     WORD* codes;
@@ -414,7 +351,7 @@ const char* CPrintInfo::GetPaperName() const
         char name[PRN_PAPERNAME + 1];
         std::memcpy(name, names + i * PRN_PAPERNAME, PRN_PAPERNAME);
         name[PRN_PAPERNAME] = 0;
-        CopyCut(gPaperName, sizeof gPaperName, name);
+        lstrcpyn(gPaperName, name, sizeof gPaperName);
         break;
     }
     BCFreeMem(codes);
@@ -425,8 +362,8 @@ const char* CPrintInfo::GetPaperName() const
 const char* CPrintInfo::GetDeviceName() const
 {
     TDevNamesView v;
-    if (GetNames(hDevNames, &v)) CopyCut(gDeviceName, sizeof gDeviceName, v.pDevice);
-    else LoadString(2531, gDeviceName, sizeof gDeviceName);
+    if (GetNames(hDevNames, &v)) lstrcpyn(gDeviceName, v.pDevice, sizeof gDeviceName);
+    else LoadString(strNO_DEFAULT_PRINTER, gDeviceName, sizeof gDeviceName);
     return gDeviceName;
 }
 
@@ -434,12 +371,12 @@ const char* CPrintInfo::GetDisplayName() const
 {
     TDevNamesView v;
     if (!GetNames(hDevNames, &v)) {
-        LoadString(2531, gDisplayName, sizeof gDisplayName);
+        LoadString(strNO_DEFAULT_PRINTER, gDisplayName, sizeof gDisplayName);
         return gDisplayName;
     }
     char on[16], open[8];
-    LoadString(8142, on, sizeof on);
-    LoadString(8143, open, sizeof open);
+    LoadString(strPRINTER_ON, on, sizeof on);
+    LoadString(strDEFAULT_PRINTER_OPEN, open, sizeof open);
     if (v.wDefault)
         std::snprintf(gDisplayName, sizeof gDisplayName, "%s%s %s %s)", open, v.pDevice, on, v.pOutput);
     else
@@ -447,78 +384,60 @@ const char* CPrintInfo::GetDisplayName() const
     return gDisplayName;
 }
 
-BOOL CPrintInfo::Read(CBinaryFile& file, BOOL fLandscape, SHORT paperSize)
+BOOL CPrintInfo::Read(CBinaryFile& file, BOOL fLandscape, SHORT paperSize, const CPrinterSetup& def)
 {
-    BYTE version = file.ReadVersion(2);
-    if (!version) return 0;
-    WORD trueType = 0, source, fDefault;
-    if (version == 2 && !ReadWord(file, trueType)) return 0;
-    if (!ReadWord(file, source)) return 0;
-    char device[kPrintNameSize], driver[kPrintNameSize], port[kPrintNameSize];
-    BOOL fFits = 1;
-    if (!ReadName(file, device, fFits) || !ReadName(file, driver, fFits)
-        || !ReadName(file, port, fFits))
-        return 0;
-    if (!ReadWord(file, fDefault)) return 0;
-
-    if (fDefault) {
-        CopyDefault();
+    CPrinterRecord r;
+    if (!r.Read(file)) return 0;
+    if (r.fDefault) {
+        CopyDefault(def);
         SetOrientation(fLandscape);
         SetPaperSizeCode(paperSize);
     } else {
         // A printer whose names cannot be held is not installed here.
-        HMEMBLOCK names = fFits ? MakeDevNames(device, driver, port, 0) : nullptr;
+        HMEMBLOCK names = r.fFits ? MakeDevNames(r.device, r.driver, r.port, 0) : nullptr;
         HMEMBLOCK checked = names ? CheckDevNames(names) : nullptr;
         if (!checked) {
             MemBlockFree(names);
-            CopyDefault();
+            CopyDefault(def);
         } else {
-            SetHandles(MakeDevMode(checked, fLandscape, paperSize, SHORT(source)), checked);
+            SetHandles(MakeDevMode(checked, fLandscape, paperSize, SHORT(r.source)), checked);
         }
     }
-    if (trueType == 1)
+    if (r.trueType == 1)
         if (DEVMODE* dm = GetDevMode(hDevMode)) dm->dmTTOption = DMTT_BITMAP;
     return 1;
 }
 
 BOOL CPrintInfo::Write(CBinaryFile& file) const
 {
-    BYTE version = 2;
-    BOOL fVersion = file.Write(&version, 1);
     const DEVMODE* dm = GetDevMode(hDevMode);
-    BOOL ok = WriteWord(file, dm && dm->dmTTOption == DMTT_BITMAP ? 1 : 0);
-    ok = WriteWord(file, WORD(GetDefaultSource()));
+    WORD trueType = dm && dm->dmTTOption == DMTT_BITMAP ? 1 : 0;
+    WORD source = WORD(GetDefaultSource());
     TDevNamesView v;
-    if (fVersion && GetNames(hDevNames, &v)) {
-        ok = WriteName(file, v.pDevice);
-        ok = WriteName(file, v.pDriver);
-        ok = WriteName(file, v.pOutput);
-        ok = WriteWord(file, v.wDefault & DN_DEFAULTPRN);
-    } else {
-        for (int i = 0; i < 3; i++) ok = WriteWord(file, 0);
-        ok = WriteWord(file, 1);
-    }
-    return ok;
+    if (!GetNames(hDevNames, &v))
+        return WritePrinterRecord(file, trueType, source, nullptr, nullptr, nullptr, 1);
+    return WritePrinterRecord(file, trueType, source, v.pDevice, v.pDriver, v.pOutput,
+                              WORD(v.wDefault & DN_DEFAULTPRN));
 }
 
-void CPrintInfo::WriteIni()
+void CPrintInfo::WriteIni(const CPrinterSetup& def)
 {
     TDevNamesView v;
     const DEVMODE* dm = GetDevMode(hDevMode);
     if (dm) {
-        WriteNumber("Default Source", dm->dmDefaultSource);
+        WritePrivateProfileInt(kSection, "Default Source", dm->dmDefaultSource, kPrefsIniFile);
         if (GetNames(hDevNames, &v)) {
-            WriteNumber("Default", (v.wDefault & DN_DEFAULTPRN) ? 1 : 0);
+            WritePrivateProfileInt(kSection, "Default", (v.wDefault & DN_DEFAULTPRN) ? 1 : 0, kPrefsIniFile);
             char text[3 * kPrintNameSize];
             std::snprintf(text, sizeof text, "%s,%s,%s", v.pDevice, v.pDriver, v.pOutput);
             WritePrivateProfileString(kSection, "device", text, kPrefsIniFile);
             return;
         }
     }
-    CopyDefault();
+    CopyDefault(def);
 }
 
-void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize)
+void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize, const CPrinterSetup& def)
 {
     SHORT source = SHORT(GetPrivateProfileInt(kSection, "Default Source", 1, kPrefsIniFile));
     int fDefault = GetPrivateProfileInt(kSection, "Default", 1, kPrefsIniFile);
@@ -533,38 +452,27 @@ void CPrintInfo::ReadIni(BOOL fLandscape, SHORT paperSize)
         }
         MemBlockFree(names);
     }
-    CopyDefault();
+    CopyDefault(def);
 }
 
-void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError) const
+void CPrintInfo::ReportPrinterChange(WORD hOwner, DWORD dlgError, const CPrinterSetup& def) const
 {
     char device[kPrintNameSize];
-    CopyCut(device, sizeof device, GetDeviceName());
+    lstrcpyn(device, GetDeviceName(), sizeof device);
     MessageRecord r;
-    r.captionId = 8001;
-    r.messageId = dlgError == kDefDifferent ? 3526 : 3525;
+    r.captionId = strWARNING_CAPTION;
+    r.messageId = dlgError == kDefDifferent ? msgDEFAULT_PRINTER_CHANGED : msgPRINTER_RESET;
     r.kind = mbOK;
     r.SetTextArg(0, device);
-    r.SetTextArg(1, gSession.GetDefaultPInfo().GetDisplayName());
+    const CPrintInfo* pDefault = AsPrintInfo(&def);
+    r.SetTextArg(1, (pDefault ? pDefault : &kNoPrinter)->GetDisplayName());
     // A plain box: help on the message number itself while it is up.
     gApp.ShowPlainBox(&r, SHORT(r.messageId), hOwner);
 }
 
-BOOL CPrinterNameRec::Read(CBinaryFile& file)
-{
-    BYTE version;
-    if (!file.Read(&version, 1) || version != 1) return 0;
-    WORD flag;
-    if (!ReadWord(file, flag)) return 0;
-    fDefault = BOOL16(flag);
-    if (flag == 0) {
-        char name[kPrintNameSize];
-        BOOL fFits = 1;
-        for (int i = 0; i < 3; i++)
-            if (!ReadName(file, name, fFits)) return 0;
-    }
-    return 1;
-}
+CPrintInfo* AsPrintInfo(CPrinterSetup* p) { return dynamic_cast<CPrintInfo*>(p); }
+
+const CPrintInfo* AsPrintInfo(const CPrinterSetup* p) { return dynamic_cast<const CPrintInfo*>(p); }
 
 HMEMBLOCK CopyGlobalHandle(HMEMBLOCK h)
 {
@@ -584,12 +492,12 @@ HMEMBLOCK CheckDevNames(HMEMBLOCK h)
     // The value is the driver, then the ports; each compares whole.
     const char* p = value;
     char token[PRN_MAXNAME + 1], firstPort[PRN_MAXNAME + 1];
-    if (!NextToken(p, token) || !SameText(token, v.pDriver)) return nullptr;
+    if (!NextToken(p, token) || lstrcmpi(token, v.pDriver) != 0) return nullptr;
     firstPort[0] = 0;
     while (*p) {
         if (!NextToken(p, token)) continue;
-        if (SameText(token, v.pOutput)) return h;
-        if (!firstPort[0]) CopyCut(firstPort, sizeof firstPort, token);
+        if (lstrcmpi(token, v.pOutput) == 0) return h;
+        if (!firstPort[0]) lstrcpyn(firstPort, token, sizeof firstPort);
     }
     if (!firstPort[0]) return nullptr;
     // The device moved to another port.
@@ -625,8 +533,6 @@ HMEMBLOCK MakeDevMode(HMEMBLOCK hDevNames, BOOL fLandscape, SHORT paperSize, SHO
     change.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_DEFAULTSOURCE;
     return DriverDevMode(v, &change);
 }
-
-BOOL IsMetricUnits() { return gSession.prefs.UnitsOfMeasure != 0; }
 
 DWORD MmToHundredthsInch(DWORD mm) { return (mm * 10000u + 1270u) / 2540u; }
 

@@ -1,73 +1,67 @@
 // Printer information: one printer and its settings as a DEVMODE block (the driver's settings)
 // and a DEVNAMES block (driver, device and port, and whether it is the system's default
 // printer), with the page queries of the layout, the checks a stored printer must pass before
-// it is used, its chart-file record and the "WPrintInfo" section of OSTREL.INI.
+// it is used, its chart-file record and the "WPrintInfo" section of OSTREL.INI. It is the
+// printer setup of every chart setup and of the settings: its maker takes the chart core's place
+// when the program starts. The default printer information is handed in where it is needed.
 #pragma once
 #include "cedit/memblock.h"
-#include "platform/kernel/memory.h"
+#include "core/prnsetup.h"
 #include "platform/kernel/wintypes.h"
 
-class CBinaryFile;
 struct TGdiDC;
 typedef TGdiDC* HDC;
 
-enum { kPrintNameSize = 80 };   // the name texts: at most 79 characters and a NUL
 enum { kPaperNameSize = 64 };   // a paper name: at most 63 characters and a NUL
 
-class CPrintInfo : public CMemObject {
+class CPrintInfo : public CPrinterSetup {
 public:
     CPrintInfo();
     CPrintInfo(const CPrintInfo& other);
     CPrintInfo& operator=(const CPrintInfo&) = delete;
     ~CPrintInfo();
 
-    void Assign(const CPrintInfo& other);
+    void Assign(const CPrinterSetup& other) override;
     // Takes the blocks (either may be null), freeing its own.
     void SetHandles(HMEMBLOCK devMode, HMEMBLOCK devNames);
-    void CopyDefault();
-    // Only on the default printer information: takes the system's default printer; keeps what
-    // it had when there is none.
-    void ResetToDefault();
 
     SHORT GetDefaultSource() const;
     BOOL IsDefaultPrinter() const;
-    BOOL IsLandscape() const;
-    SHORT GetPaperSizeCode() const;
-    void SetOrientation(BOOL fLandscape);
-    void SetPaperSizeCode(SHORT code);
+    BOOL IsLandscape() const override;
+    SHORT GetPaperSizeCode() const override;
+    void SetOrientation(BOOL fLandscape) override;
+    void SetPaperSizeCode(SHORT code) override;
     BOOL SameDevice(const CPrintInfo& other) const;
-    // 1 when it became a copy of the default printer information.
-    BOOL SyncWithDefault();
+    BOOL SyncWithDefault(const CPrinterSetup& def) override;
 
     HDC CreateDC() const;
     // Sizes in 1/100 inch.
     BOOL GetPrintableSize(SHORT& width, SHORT& height) const;
-    BOOL GetPaperExtent(SHORT& width, SHORT& height, BOOL fPortrait) const;
-    void GetMinMargins(SHORT& left, SHORT& top, SHORT& right, SHORT& bottom) const;
+    BOOL GetPaperExtent(SHORT& width, SHORT& height, BOOL fPortrait) const override;
+    void GetMinMargins(SHORT& left, SHORT& top, SHORT& right, SHORT& bottom) const override;
     // Texts in buffers of the module, valid until the next call of the same kind.
     const char* GetPaperName() const;
     const char* GetDeviceName() const;
     const char* GetDisplayName() const;
 
-    BOOL Read(CBinaryFile& file, BOOL fLandscape, SHORT paperSize);
-    BOOL Write(CBinaryFile& file) const;
-    void WriteIni();
-    void ReadIni(BOOL fLandscape, SHORT paperSize);
+    BOOL Read(CBinaryFile& file, BOOL fLandscape, SHORT paperSize, const CPrinterSetup& def) override;
+    BOOL Write(CBinaryFile& file) const override;
+    void WriteIni(const CPrinterSetup& def) override;
+    void ReadIni(BOOL fLandscape, SHORT paperSize, const CPrinterSetup& def) override;
 
-    // Message 3526 for PDERR_DEFAULTDIFFERENT (4108), else 3525.
-    void ReportPrinterChange(WORD hOwner, DWORD dlgError) const;
+    // Message 3526 for PDERR_DEFAULTDIFFERENT (4108), else 3525; def is the default printer.
+    void ReportPrinterChange(WORD hOwner, DWORD dlgError, const CPrinterSetup& def) const;
 
     HMEMBLOCK hDevMode;    // DEVMODE; null = none
     HMEMBLOCK hDevNames;   // DEVNAMES; null = none
+
+protected:
+    void TakeSystemDefault() override;
 };
 
-// The printer-name record of old chart setups: read to be passed over; its names are not used.
-class CPrinterNameRec {
-public:
-    BOOL Read(CBinaryFile& file);
-
-    BOOL16 fDefault = 0;
-};
+// The printer information behind a printer setup; null for one of no printer.
+CPrintInfo* AsPrintInfo(CPrinterSetup* p);
+const CPrintInfo* AsPrintInfo(const CPrinterSetup* p);
 
 // A copy of a block; null for null, for a block of 64 KB or more, or when memory is short.
 HMEMBLOCK CopyGlobalHandle(HMEMBLOCK h);
@@ -82,7 +76,6 @@ HMEMBLOCK MakeDevNames(const char* device, const char* driver, const char* port,
 // driver; null when the driver cannot be had or refuses.
 HMEMBLOCK MakeDevMode(HMEMBLOCK hDevNames, BOOL fLandscape, SHORT paperSize, SHORT paperSource);
 
-BOOL IsMetricUnits();
 DWORD MmToHundredthsInch(DWORD mm);
 DWORD TenthsMmToHundredthsInch(DWORD tenthsMm);
 DWORD HundredthsInchToMm(DWORD hundredths);

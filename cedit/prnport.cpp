@@ -1,19 +1,12 @@
 #include "cedit/prnport.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/printdc.h"
+#include "platform/kernel/lstring.h"
 
 #include <cstring>
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
-bool SameText(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (Upper(*a) != Upper(*b)) return false;
-    return *a == *b;
-}
 
 CPrinterPort gServicePort;
 CPrinterPort* gpPrinterPort = &gServicePort;
@@ -29,7 +22,7 @@ BOOL CPrinterPort::LoadDriver(const char* driverFile, const char* device)
     size_t n = strnlen(driver, PRN_MAXNAME);
     std::memcpy(file, driver, n);
     std::memcpy(file + n, ".DRV", 5);
-    return SameText(driverFile, driver) || SameText(driverFile, file);
+    return lstrcmpi(driverFile, driver) == 0 || lstrcmpi(driverFile, file) == 0;
 }
 
 int CPrinterPort::ExtDeviceMode(const char* device, void* pOut, size_t outSize, const void* pIn,

@@ -126,6 +126,13 @@ void CScreenDevice::DrawDottedRect(const CVirtPoint& origin, const CRect16& r)
     SetROP2(hdc, oldRop);
 }
 
+void CScreenDevice::FillWrapArea(const CRect16& r)
+{
+    if (!GetWinDC()) return;
+    RECT rc{r.left, r.top, r.right, r.bottom};
+    FillRect(GetWinDC(), &rc, (HBRUSH)GetStockObject(GRAY_BRUSH));
+}
+
 void CScreenDevice::InvertRegion(CRegion& region)
 {
     DEVICE_ASSERT(GetWinDC() != 0, "GetWinDC() != 0");

@@ -20,7 +20,9 @@ public:
     void DrawRectHandles(const CVirtRect& r, BOOL gray) override;
     void XorLines(const CVirtSegment* seg1, const CVirtSegment* seg2, BOOL solid) override;
     void DrawDottedRect(const CVirtPoint& origin, const CRect16& r) override;
+    using CGraphicDevice::InvertRegion;
     void InvertRegion(CRegion& region) override;
+    void FillWrapArea(const CRect16& r) override;
 
 private:
     // Pixel mapping, NOTXOR and no pen; answers the raster operation to put back.

@@ -1,12 +1,12 @@
 #include "core/attr.h"
 
-#include <cstdio>
-
+#include "core/prefs.h"
 #include "platform/kernel/profile.h"
+
+#include <cstdio>
 
 namespace {
 
-const char kIniFile[] = "OSTREL.INI";
 const char kSymbolTray[] = "SymbolTray";
 const char kLineTray[] = "LineTray";
 const char kTextTray[] = "TextTray";
@@ -15,7 +15,7 @@ enum { kLastEndCap = 38, kLastHatch = 6, kLastLineStyle = 3, kLastLineWidth = 3 
 
 int ReadInt(const char* section, const char* key, int def)
 {
-    return GetPrivateProfileInt(section, key, def, kIniFile);
+    return GetPrivateProfileInt(section, key, def, kPrefsIniFile);
 }
 
 // Values that index a table are checked; a wrong one falls back to the default.
@@ -23,13 +23,6 @@ int ReadIndex(const char* section, const char* key, int def, int first, int last
 {
     int v = ReadInt(section, key, def);
     return v >= first && v <= last ? v : def;
-}
-
-void WriteInt(const char* section, const char* key, int value)
-{
-    char buf[16];
-    snprintf(buf, sizeof buf, "%d", value);
-    WritePrivateProfileString(section, key, buf, kIniFile);
 }
 
 int IsPathType(int v) { return v == 1 || v == 2 || v == 4; }
@@ -77,6 +70,24 @@ BOOL CPenAttr::Compare(const CPenAttr& other) const
     return fillColor == other.fillColor && penColor == other.penColor &&
            thickness == other.thickness && lineStyle == other.lineStyle &&
            pattern == other.pattern && spare == other.spare;
+}
+
+void CPenAttr::MarkMixed(const CPenAttr& before, BOOL fLine)
+{
+    if (before.penColor != penColor)
+        penColor = mxCOLOR;
+    if (before.lineStyle != lineStyle)
+        lineStyle = mxSTYLE;
+    if (fLine) {
+        if (before.thickness != thickness)
+            thickness = mxWIDTH;
+        return;
+    }
+    if (before.fillColor != fillColor)
+        fillColor = mxCOLOR;
+    if (before.pattern != pattern)
+        pattern = mxPATTERN;
+    thickness |= before.thickness;
 }
 
 CTextAttr::CTextAttr() : valid(0), textColor(mxCOLOR), backColor(mxCOLOR), justification(0) {}
@@ -144,15 +155,7 @@ void CAttrBlock::Merge(const CAttrBlock& other)
             fMixedSymbol = other.fMixedSymbol;
             shapeValid = 1;
         } else {
-            if (before.penColor != shapePen.penColor)
-                shapePen.penColor = mxCOLOR;
-            if (before.fillColor != shapePen.fillColor)
-                shapePen.fillColor = mxCOLOR;
-            if (before.lineStyle != shapePen.lineStyle)
-                shapePen.lineStyle = mxSTYLE;
-            if (before.pattern != shapePen.pattern)
-                shapePen.pattern = mxPATTERN;
-            shapePen.thickness |= before.thickness;
+            shapePen.MarkMixed(before, 0);
             // One entry per name: the same entry is the same symbol.
             if (other.fMixedSymbol || symbolUse.Entry() != other.symbolUse.Entry())
                 SetMixedSymbol();
@@ -178,12 +181,7 @@ void CAttrBlock::Merge(const CAttrBlock& other)
         if (!lineValid) {
             lineValid = 1;
         } else {
-            if (before.penColor != linePen.penColor)
-                linePen.penColor = mxCOLOR;
-            if (before.thickness != linePen.thickness)
-                linePen.thickness = mxWIDTH;
-            if (before.lineStyle != linePen.lineStyle)
-                linePen.lineStyle = mxSTYLE;
+            linePen.MarkMixed(before, 1);
             if (beforeStart != startCap)
                 startCap = mxCAP;
             if (beforeEnd != endCap)
@@ -195,28 +193,28 @@ void CAttrBlock::Merge(const CAttrBlock& other)
 
 void CAttrBlock::SaveIni() const
 {
-    WriteInt(kSymbolTray, "FillColor", shapePen.fillColor);
-    WriteInt(kSymbolTray, "PenColor", shapePen.penColor);
-    WriteInt(kSymbolTray, "Pattern", shapePen.pattern);
-    WriteInt(kSymbolTray, "PenThickness", shapePen.thickness);
+    WritePrivateProfileInt(kSymbolTray, "FillColor", shapePen.fillColor, kPrefsIniFile);
+    WritePrivateProfileInt(kSymbolTray, "PenColor", shapePen.penColor, kPrefsIniFile);
+    WritePrivateProfileInt(kSymbolTray, "Pattern", shapePen.pattern, kPrefsIniFile);
+    WritePrivateProfileInt(kSymbolTray, "PenThickness", shapePen.thickness, kPrefsIniFile);
 
-    WriteInt(kLineTray, "ECapStart", startCap);
-    WriteInt(kLineTray, "ECapEnd", endCap);
-    WriteInt(kLineTray, "PathType", pathType);
-    WriteInt(kLineTray, "PenColor", linePen.penColor);
-    WriteInt(kLineTray, "Style", linePen.lineStyle);
-    WriteInt(kLineTray, "thick", linePen.thickness);
+    WritePrivateProfileInt(kLineTray, "ECapStart", startCap, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "ECapEnd", endCap, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "PathType", pathType, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "PenColor", linePen.penColor, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "Style", linePen.lineStyle, kPrefsIniFile);
+    WritePrivateProfileInt(kLineTray, "thick", linePen.thickness, kPrefsIniFile);
 
     const CStoredFont& f = textAttr.font;
-    WritePrivateProfileString(kTextTray, "style", f.GetStyleCode(), kIniFile);
-    WriteInt(kTextTray, "pencolor", textAttr.textColor);
-    WriteInt(kTextTray, "backcolor", textAttr.backColor);
-    WriteInt(kTextTray, "justify", textAttr.justification);
-    WriteInt(kTextTray, "pts", f.height / 10);
-    WritePrivateProfileString(kTextTray, "FontName", f.GetFaceName(), kIniFile);   // null removes
-    WriteInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily());
-    WriteInt(kTextTray, "FontWidth", f.width);
-    WriteInt(kTextTray, "LineSpacing", f.lineSpacing);
+    WritePrivateProfileString(kTextTray, "style", f.GetStyleCode(), kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "pencolor", textAttr.textColor, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "backcolor", textAttr.backColor, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "justify", textAttr.justification, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "pts", f.height / 10, kPrefsIniFile);
+    WritePrivateProfileString(kTextTray, "FontName", f.GetFaceName(), kPrefsIniFile);   // null removes
+    WritePrivateProfileInt(kTextTray, "FontPitchAndFamily", f.GetPitchAndFamily(), kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "FontWidth", f.width, kPrefsIniFile);
+    WritePrivateProfileInt(kTextTray, "LineSpacing", f.lineSpacing, kPrefsIniFile);
 }
 
 void CAttrBlock::LoadIni()
@@ -236,7 +234,7 @@ void CAttrBlock::LoadIni()
 
     CStoredFont& f = textAttr.font;
     char buf[80];
-    GetPrivateProfileString(kTextTray, "style", "biuss", buf, 6, kIniFile);
+    GetPrivateProfileString(kTextTray, "style", "biuss", buf, 6, kPrefsIniFile);
     f.SetStyleCode(buf);
     textAttr.textColor = BYTE(ReadInt(kTextTray, "pencolor", 0));
     textAttr.backColor = BYTE(ReadInt(kTextTray, "backcolor", 253));
@@ -249,7 +247,7 @@ void CAttrBlock::LoadIni()
     int pitch = ReadInt(kTextTray, "FontPitchAndFamily", 34);
     if (pitch < 0)
         pitch = 34;
-    GetPrivateProfileString(kTextTray, "FontName", "Arial", buf, sizeof buf, kIniFile);
+    GetPrivateProfileString(kTextTray, "FontName", "Arial", buf, sizeof buf, kPrefsIniFile);
     f.SetFace(buf[0] ? buf : "Arial", BYTE(pitch));
     int fontWidth = ReadInt(kTextTray, "FontWidth", 0);
     f.width = SHORT(fontWidth < 0 || fontWidth > 32767 ? 0 : fontWidth);

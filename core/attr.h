@@ -32,6 +32,10 @@ struct CPenAttr {
     BOOL Apply(const CPenAttr& other);
     // 1 when all four bytes are equal.
     BOOL Compare(const CPenAttr& other) const;
+    // After another record's values were taken over `before` in a merge: every field that differs
+    // becomes mixed. A shape's width codes combine bit by bit; a line's width index is mixed, and
+    // its fill colour and hatch are carried, not merged.
+    void MarkMixed(const CPenAttr& before, BOOL fLine);
 };
 static_assert(sizeof(CPenAttr) == 4);
 

@@ -1,6 +1,7 @@
 #include "core/binfile.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,7 @@ CBinaryFile::~CBinaryFile()
 
 void CBinaryFile::Report(WORD messageId) const
 {
-    if (!fQuiet) gApp.Message(messageId, mbOK, 0);
+    if (!fQuiet) gMessages.Message(messageId, mbOK, 0);
 }
 
 void CBinaryFile::Fail(WORD messageId, int error)
@@ -113,7 +114,7 @@ BYTE CBinaryFile::ReadVersion(BYTE newest)
     BYTE version;
     if (!Read(&version, 1)) return 0;
     if (version == 0 || version > newest) {
-        Report(version == 0 ? 3704 : 3708);
+        Report(version == 0 ? msgINVALID_FILE : msgUNSUPPORTED_VERSION);
         return 0;
     }
     return version;
@@ -123,7 +124,7 @@ BOOL CBinaryFile::ReadTag(BYTE tag, BYTE& scratch)
 {
     if (!Read(&scratch, 1)) return 0;
     if (scratch != tag) {
-        Report(3704);
+        Report(msgINVALID_FILE);
         return 0;
     }
     return 1;
@@ -141,7 +142,7 @@ BOOL CBinaryFile::Flush()
     if (lastError) return 0;
     long n = DosWrite(hFile, pBuffer, bytesPending);
     if (n != long(bytesPending)) {
-        Fail(3707, SystemError(n, kWriteFault));
+        Fail(msgWRITE_ERROR, SystemError(n, kWriteFault));
         return 0;
     }
     pCursor = pBuffer;
@@ -164,7 +165,7 @@ BOOL CBinaryFile::Read(void* buffer, UINT count)
         if (!bytesLeft && count < kBufferSize) {
             long n = DosRead(hFile, pBuffer, kBufferSize);
             if (n < 0) {
-                Fail(3706, SystemError(n, kReadFault));
+                Fail(msgREAD_ERROR, SystemError(n, kReadFault));
                 return 0;
             }
             bytesLeft = WORD(n);
@@ -182,7 +183,7 @@ BOOL CBinaryFile::Read(void* buffer, UINT count)
     }
     long n = DosRead(hFile, dst, rest);
     if (n != long(rest)) {
-        Fail(3706, SystemError(n, kReadFault));
+        Fail(msgREAD_ERROR, SystemError(n, kReadFault));
         return 0;
     }
     return 1;
@@ -206,7 +207,7 @@ BOOL CBinaryFile::Write(const void* buffer, UINT count)
     if (!fWriting) {
         // Writing starts at the logical position: step back over the read-ahead.
         if (bytesLeft && DosSeek(hFile, -long(bytesLeft), 1) < 0) {
-            Fail(3707, SystemError(-1, kWriteFault));
+            Fail(msgWRITE_ERROR, SystemError(-1, kWriteFault));
             return 0;
         }
         bytesLeft = 0;
@@ -224,7 +225,7 @@ BOOL CBinaryFile::Write(const void* buffer, UINT count)
     if (!count) return 1;
     long n = DosWrite(hFile, buffer, count);
     if (n != long(count)) {
-        Fail(3707, SystemError(n, kWriteFault));
+        Fail(msgWRITE_ERROR, SystemError(n, kWriteFault));
         return 0;
     }
     return 1;

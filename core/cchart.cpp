@@ -1,9 +1,10 @@
 #include "core/cchart.h"
 
-#include "cedit/appstate.h"
 #include "core/cobject.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "core/tassert.h"
+#include "resources/strids.h"
 
 #include <cstdint>
 
@@ -215,14 +216,14 @@ CObjContainer* CChart::Paste(CPhysContainer& source, const CVirtPoint& pt)
     int64_t h = int64_t(b.bottom) - b.top + 1;
     const int64_t cw = chartSetup.canvasWidth, ch = chartSetup.canvasHeight;
     if (w > cw || h > ch) {
-        gApp.Message(3520, mbOK);
+        gMessages.Message(msgPASTE_TOO_LARGE, mbOK);
         return nullptr;
     }
     Commit();
     BOOL16 modified = fModified, modifiedBefore = fModifiedBefore;
     CObjContainer* result = new CObjContainer;
     if (!result) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return nullptr;
     }
 
@@ -263,7 +264,7 @@ CObjContainer* CChart::Paste(CPhysContainer& source, const CVirtPoint& pt)
     DestroyCopies(copies);
     RollBack(modified, modifiedBefore);
     delete result;
-    gApp.Message(3499, mbOK);
+    gMessages.Message(msgNO_MEMORY, mbOK);
     return nullptr;
 }
 

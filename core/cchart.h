@@ -3,10 +3,10 @@
 // the objects goes through it, so that each change is made in every view and can be undone.
 // Opening, saving and the clip files are in chartio.cpp.
 #pragma once
-#include "cedit/undomenu.h"
 #include "core/chartsetup.h"
 #include "core/physcont.h"
 #include "core/sharedfile.h"
+#include "core/undomenu.h"
 #include "core/vector.h"
 #include "core/viscont.h"
 

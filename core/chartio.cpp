@@ -1,9 +1,10 @@
 // The chart document's files: opening a chart and reading its body, writing it, the safe save
 // through a temporary file, Save As, and the clip files of Copy to File and Paste from File.
-#include "cedit/appstate.h"
 #include "core/cchart.h"
 #include "core/cobject.h"
+#include "core/message.h"
 #include "platform/kernel/resstr.h"
+#include "resources/strids.h"
 
 #include <cstring>
 
@@ -16,7 +17,7 @@ const CSharedFile::TMagic kChart = CSharedFile::kChartMagic;
 // A check of the file's kind: shown unless the file is quiet, like the file's own checks.
 void Complain(CSharedFile& file, WORD messageId)
 {
-    if (!file.fQuiet) gApp.Message(messageId, mbOK);
+    if (!file.fQuiet) gMessages.Message(messageId, mbOK);
 }
 
 int AskTwo(WORD messageId, const char* first, const char* second, WORD kind)
@@ -26,7 +27,7 @@ int AskTwo(WORD messageId, const char* first, const char* second, WORD kind)
     rec.kind = kind;
     rec.SetTextArg(0, first);
     rec.SetTextArg(1, second);
-    return gApp.ShowMessage(&rec);
+    return gMessages.ShowMessage(&rec);
 }
 
 // The version byte of a body: 0 is no body at all, anything but the one version is refused.
@@ -35,7 +36,7 @@ BOOL ReadBodyVersion(CSharedFile& file, BYTE version)
     BYTE v;
     if (!file.Read(&v, 1)) return 0;
     if (v == version) return 1;
-    Complain(file, v == 0 ? 3704 : 3708);
+    Complain(file, v == 0 ? msgINVALID_FILE : msgUNSUPPORTED_VERSION);
     return 0;
 }
 
@@ -82,29 +83,29 @@ BOOL CChart::ShowInUse(CSharedFile& file, const char* name)
 {
     char who[CSharedFile::kNameSize];
     file.GetHolderName(who, sizeof who);
-    if (!who[0]) LoadString(8006, who, sizeof who);
-    return AskTwo(3503, name, who, mbYESNO) == idYES;
+    if (!who[0]) LoadString(strUNKNOWN_USER, who, sizeof who);
+    return AskTwo(msgCHART_IN_USE, name, who, mbYESNO) == idYES;
 }
 
 BOOL CChart::Open(const char* name)
 {
     if (!pFile || !name) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     SHORT state = pFile->Open(name, kChart);
     BOOL fRead = 0;
     switch (state) {
     case CSharedFile::shHELD: fRead = 1; break;
-    case CSharedFile::shREADONLY: fRead = gApp.MessageArg(3711, name, mbYESNO) == idYES; break;
+    case CSharedFile::shREADONLY: fRead = gMessages.MessageArg(msgREAD_ONLY, name, mbYESNO) == idYES; break;
     case CSharedFile::shINUSE: fRead = ShowInUse(*pFile, name); break;
-    case CSharedFile::shNOWRITE: gApp.Message(3707, mbOK); break;
+    case CSharedFile::shNOWRITE: gMessages.Message(msgWRITE_ERROR, mbOK); break;
     case CSharedFile::shNOREAD:
-    case CSharedFile::shINVALID: gApp.Message(3704, mbOK); break;
-    case CSharedFile::shNOTFOUND: gApp.MessageArg(3712, name, mbOK); break;
-    case CSharedFile::shNOOPEN: gApp.MessageArg(3713, name, mbOK); break;
-    case CSharedFile::shOPENHERE: gApp.Message(3504, mbOK); break;
-    default: gApp.Message(3703, mbOK); break;
+    case CSharedFile::shINVALID: gMessages.Message(msgINVALID_FILE, mbOK); break;
+    case CSharedFile::shNOTFOUND: gMessages.MessageArg(msgNOT_FOUND, name, mbOK); break;
+    case CSharedFile::shNOOPEN: gMessages.MessageArg(msgACCESS_DENIED, name, mbOK); break;
+    case CSharedFile::shOPENHERE: gMessages.Message(msgOPEN_ELSEWHERE, mbOK); break;
+    default: gMessages.Message(msgDISK_FAILED, mbOK); break;
     }
     if (!fRead) {
         pFile->Close();
@@ -112,7 +113,7 @@ BOOL CChart::Open(const char* name)
     }
     BOOL ok = Read(*pFile);
     if (ok && state == CSharedFile::shHELD && !pFile->TakeHold()) {
-        gApp.Message(3707, mbOK);
+        gMessages.Message(msgWRITE_ERROR, mbOK);
         ok = 0;
     }
     // Only a held file on a fixed drive stays open, keeping other users from writing it.
@@ -147,7 +148,7 @@ BOOL CChart::ReadBody(CSharedFile& file)
     Commit();
     if (!file.CounterUnchanged()) {
         // Another program saved the file while it was read.
-        Complain(file, 3706);
+        Complain(file, msgREAD_ERROR);
         return 0;
     }
     return 1;
@@ -184,7 +185,7 @@ BOOL CChart::Write(CSharedFile& file)
 BOOL CChart::Save()
 {
     Commit();
-    if (IsEmpty()) return gApp.Message(2501, mbOKCANCEL) == idOK;
+    if (IsEmpty()) return gMessages.Message(msgEMPTY_CHART, mbOKCANCEL) == idOK;
     if (!pFile) return 0;
     BOOL16 fRemovable = pFile->fRemovable;
     // The name is kept apart: opening the file again replaces the file object's copy.
@@ -197,12 +198,12 @@ BOOL CChart::Save()
         return result;
     };
     if (!tempName) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return done(0);
     }
     if (fRemovable && DosAccess(name, 6) != 0) {
         const char drive[2] = {name[0], 0};
-        gApp.MessageArg(3720, drive, mbOK);
+        gMessages.MessageArg(msgDISK_GONE, drive, mbOK);
         return done(0);
     }
 
@@ -210,13 +211,13 @@ BOOL CChart::Save()
     if (!pTemp || !TempNameBeside(*pTemp, name, tempName, size) ||
         pTemp->CreateReserved(tempName, kChart) != CSharedFile::shCREATED) {
         delete pTemp;
-        gApp.Message(3709, mbOK);
+        gMessages.Message(msgNO_TEMP_FILE, mbOK);
         return done(0);
     }
     pTemp->fRemovable = fRemovable;
     if (!WriteBody(*pTemp)) {
         Discard(pTemp, tempName);
-        gApp.Message(3709, mbOK);
+        gMessages.Message(msgNO_TEMP_FILE, mbOK);
         return done(0);
     }
 
@@ -228,7 +229,7 @@ BOOL CChart::Save()
     if (!pFile->IsWriteHeld() || !pFile->TakeHold()) {
         if (!pFile->IsWriteHeld()) pFile->Close();
         Discard(pTemp, tempName);
-        gApp.MessageArg(3713, name, mbOK);
+        gMessages.MessageArg(msgACCESS_DENIED, name, mbOK);
         return done(0);
     }
 
@@ -242,7 +243,7 @@ BOOL CChart::Save()
     if (!fTouched) {
         // The chart's file is as it was; the save is given up.
         Discard(pTemp, tempName);
-        gApp.Message(3703, mbOK);
+        gMessages.Message(msgDISK_FAILED, mbOK);
         return done(0);
     }
 
@@ -250,7 +251,7 @@ BOOL CChart::Save()
     // the chart stays modified.
     pFile->Close();
     BOOL fDeleted = DosDelete(name) == 0;
-    AskTwo(fDeleted ? 3715 : 3714, name, tempName, mbOK);
+    AskTwo(fDeleted ? msgCORRUPT_SAVED_AS : msgSAVED_AS, name, tempName, mbOK);
     delete pFile;
     pFile = pTemp;
     if (fRemovable) pFile->Close();
@@ -277,7 +278,7 @@ CPhysContainer* CChart::ReadClip(CSharedFile& file)
     if (!ReadBodyVersion(file, kClipVersion) || !file.ReadTag(kTagObjects, scratch)) return nullptr;
     CPhysContainer* pClip = new CPhysContainer;
     if (!pClip) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return nullptr;
     }
     if (!pClip->Read(file)) {
@@ -287,7 +288,7 @@ CPhysContainer* CChart::ReadClip(CSharedFile& file)
     for (CObjIter it(*pClip); CObject* obj = it.Next();) obj->Select(1);
     Commit();
     if (!file.CounterUnchanged()) {
-        Complain(file, 3706);
+        Complain(file, msgREAD_ERROR);
         delete pClip;
         return nullptr;
     }

@@ -1,12 +1,14 @@
 #include "core/chartsetup.h"
 #include "core/lebytes.h"
 
-#include "cedit/appstate.h"
-#include "cedit/prefs.h"
-#include "cedit/printinfo.h"
 #include "core/binfile.h"
+#include "core/message.h"
+#include "core/prefs.h"
+#include "core/prnsetup.h"
 #include "core/settings.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,14 +17,12 @@ namespace {
 
 const char kSection[] = "ChartSetup";
 enum { kIniTextSize = 40, kOldSkip = 18, kTagPrinter = 32, kTagPrinterNames = 30 };
-enum { kMessageInvalid = 3704, kMessageNoMemory = 3499 };
 
 // The text as a string: at most kTextSize - 1 characters and zeros behind.
 void CopyText(char* out, const char* in)
 {
-    size_t n = strnlen(in, CChartSetup::kTextSize - 1);
     std::memset(out, 0, CChartSetup::kTextSize);
-    std::memcpy(out, in, n);
+    lstrcpyn(out, in, CChartSetup::kTextSize);
 }
 
 int32_t Abs32(int32_t v) { return v < 0 ? -v : v; }
@@ -44,7 +44,7 @@ CChartSetup::CChartSetup()
     : canvasWidth(0), canvasHeight(0), pagesAcross(0), pagesDown(0), printableRect(0, 0, 0, 0),
       marginRect(0, 0, 0, 0), paperWidth(0), paperHeight(0), reserved{0, 0}, orientation(0),
       paperSize(1), fShowPerforations(0), fShowGrid(0), fSnapToGrid(0), reservedText{},
-      pPrintInfo(new CPrintInfo)
+      pPrintInfo(NewPrinterSetup())
 {
 }
 
@@ -54,7 +54,7 @@ void CChartSetup::Assign(const CChartSetup& other)
 {
     if (&other == this) return;
     CopyRecord(other);
-    if (!pPrintInfo) pPrintInfo = new CPrintInfo;
+    if (!pPrintInfo) pPrintInfo = NewPrinterSetup();
     if (pPrintInfo && other.pPrintInfo) pPrintInfo->Assign(*other.pPrintInfo);
 }
 
@@ -150,9 +150,9 @@ BOOL CChartSetup::Read(CBinaryFile& file)
 {
     BYTE version = file.ReadVersion(kVersion);
     if (!version) return 0;
-    CPrintInfo* pInfo = new CPrintInfo;
+    CPrinterSetup* pInfo = NewPrinterSetup();
     if (!pInfo) {
-        gApp.Message(kMessageNoMemory, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     BYTE record[kRecordSize];
@@ -168,15 +168,16 @@ BOOL CChartSetup::Read(CBinaryFile& file)
     ok = ok && file.Read(record, fOld ? kOldRecordSize : kRecordSize);
     CChartSetup r;
     if (ok && !r.FromRecord(record, fOld)) {
-        file.Report(kMessageInvalid);
+        file.Report(msgINVALID_FILE);
         ok = 0;
     }
     if (ok) {
+        const CPrinterSetup& def = gSession.GetDefaultPInfo();
         if (version <= 2)
-            pInfo->CopyDefault();
+            pInfo->CopyDefault(def);
         else
             ok = file.ReadTag(kTagPrinter, scratch[0])
-                && pInfo->Read(file, r.orientation == 1, r.paperSize);
+                && pInfo->Read(file, r.orientation == 1, r.paperSize, def);
     }
     if (!ok) {
         delete pInfo;
@@ -198,23 +199,21 @@ BOOL CChartSetup::Write(CBinaryFile& file) const
     if (!file.Write(&version, 1) || !file.Write(record, kRecordSize) || !file.Write(&tag, 1))
         return 0;
     if (pPrintInfo) return pPrintInfo->Write(file);
-    CPrintInfo none;   // no printer: written as "the default printer"
+    CPrinterSetup none;   // no printer: written as "the default printer"
     return none.Write(file);
 }
 
 void CChartSetup::SaveIni()
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%d", paperSize);
-    WriteText("PaperSize", text);
+    WritePrivateProfileInt(kSection, "PaperSize", paperSize, kPrefsIniFile);
     std::snprintf(text, sizeof text, "%d %d", pagesAcross, pagesDown);
     WriteText("CanvasSize", text);
     std::snprintf(text, sizeof text, "%d %d %d %d", marginRect.left, marginRect.top,
                   marginRect.right, marginRect.bottom);
     WriteText("Margins", text);
-    std::snprintf(text, sizeof text, "%d", orientation);
-    WriteText("Orientation", text);
-    if (pPrintInfo) pPrintInfo->WriteIni();
+    WritePrivateProfileInt(kSection, "Orientation", orientation, kPrefsIniFile);
+    if (pPrintInfo) pPrintInfo->WriteIni(gSession.GetDefaultPInfo());
 }
 
 void CChartSetup::LoadIni()
@@ -233,8 +232,8 @@ void CChartSetup::LoadIni()
     if (pagesAcross < 1) pagesAcross = 2;
     if (pagesDown < 1) pagesDown = 2;
 
-    if (!pPrintInfo) pPrintInfo = new CPrintInfo;
-    if (pPrintInfo) pPrintInfo->ReadIni(orientation == 1, paperSize);
+    if (!pPrintInfo) pPrintInfo = NewPrinterSetup();
+    if (pPrintInfo) pPrintInfo->ReadIni(orientation == 1, paperSize, gSession.GetDefaultPInfo());
     SetOrientation(orientation);
     SetPaperSize(paperSize);
 
@@ -275,10 +274,7 @@ void CChartSetup::FromPrinter()
     fShowGrid = BYTE(prefs.ShowGrid);
     fSnapToGrid = BYTE(prefs.SnapToGrid);
     SHORT w = 850, h = 1100;
-    if (pPrintInfo) {
-        CPrintInfo copy(*pPrintInfo);
-        copy.GetPaperExtent(w, h, TRUE);
-    }
+    if (pPrintInfo) pPrintInfo->GetPaperExtent(w, h, TRUE);
     if (orientation == 1) {
         SHORT t = w;
         w = h;
@@ -295,7 +291,7 @@ void CChartSetup::FromPrinter()
 
 void CChartSetup::FitCanvas()
 {
-    if (!pPrintInfo || !pPrintInfo->SyncWithDefault()) return;
+    if (!pPrintInfo || !pPrintInfo->SyncWithDefault(gSession.GetDefaultPInfo())) return;
     pPrintInfo->GetPaperExtent(paperWidth, paperHeight, TRUE);
     SHORT w = paperWidth, h = paperHeight;
     if (orientation == 1) {

@@ -1,5 +1,6 @@
 // The chart setup: how a chart lies on paper (canvas, pages, paper, orientation, margins and the
-// printable area of a page), three display options, and the chart's printer. Page measures are
+// printable area of a page), three display options, and the chart's printer, which is asked for
+// its paper and kept in step with the settings' default printer. Page measures are
 // in 1/100 inch, the canvas in chart units of 1/300 inch.
 #pragma once
 #include "core/virtual.h"
@@ -7,7 +8,7 @@
 #include "platform/kernel/wintypes.h"
 
 class CBinaryFile;
-class CPrintInfo;
+class CPrinterSetup;
 
 class CChartSetup : public CMemObject {
 public:
@@ -58,7 +59,7 @@ public:
     BYTE fShowGrid;
     BYTE fSnapToGrid;
     char reservedText[kTextSize];
-    CPrintInfo* pPrintInfo;   // owned; null only when memory was short
+    CPrinterSetup* pPrintInfo;   // owned; null only when memory was short
 
 private:
     static BOOL IsSound(int32_t width, int32_t height, SHORT across, SHORT down,

@@ -3,12 +3,13 @@
 
 #include <cstring>
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/handle.h"
+#include "core/message.h"
 #include "core/objlist.h"
 #include "core/settings.h"
 #include "core/tassert.h"
+#include "resources/strids.h"
 
 namespace {
 
@@ -110,31 +111,31 @@ BOOL CLink::Read(CBinaryFile& file)
     head[0] = file.ReadVersion(kLinkVersion);
     if (!head[0]) return 0;
     if (head[0] != kLinkVersion) {
-        file.Report(3708);
+        file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
     if (!file.Read(head + 1, 2)) {
-        file.Report(3708);
+        file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
     WORD length = GetWord(head + 1);
     if (length == 0) {   // the name's NUL is counted, so at least 1
-        file.Report(3704);
+        file.Report(msgINVALID_FILE);
         return 0;
     }
     char* name = static_cast<char*>(BCAllocMem(length));
     if (!name) {
-        file.Report(3708);
+        file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
     if (!file.Read(name, length)) {
         BCFreeMem(name);
-        file.Report(3708);
+        file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
     if (name[length - 1] != 0) {
         BCFreeMem(name);
-        file.Report(3704);
+        file.Report(msgINVALID_FILE);
         return 0;
     }
     chartName = name;
@@ -323,7 +324,7 @@ BOOL CObject::AddHandles(CPtrVector<CHandle>& handles)
         CHandle* h = new CHandle(this, corners[i], i);
         if (!h || !handles.Add(h)) {
             delete h;
-            gApp.Message(3499, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
     }
@@ -465,7 +466,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
     BYTE version = file.ReadVersion(kBaseVersion);
     if (!version) return 0;
     if (version != kBaseVersion) {
-        file.Report(3708);
+        file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
     BYTE flag[2];
@@ -475,7 +476,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
     if (GetWord(flag)) {
         CLink* link = new CLink;
         if (!link) {
-            gApp.Message(3499, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
         if (!link->Read(file)) {

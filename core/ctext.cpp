@@ -87,12 +87,8 @@ BOOL CText::InsertToken(WORD pos, WORD kind, const SHORT* params, int n)
 {
     if (!OpenGap(pos, WORD(2 + 2 * n))) return 0;
     BYTE* p = pstream + pos;
-    *p++ = BYTE(kind);
-    *p++ = BYTE(kind >> 8);
-    for (int i = 0; i < n; ++i) {
-        *p++ = BYTE(params[i]);
-        *p++ = BYTE(WORD(params[i]) >> 8);
-    }
+    PutWord(p, kind);
+    for (int i = 0; i < n; ++i) PutWord(p + 2 + 2 * i, WORD(params[i]));
     return 1;
 }
 
@@ -133,7 +129,7 @@ WORD TextNextPiece(const BYTE* buf, WORD used, WORD pos)
     if (pos >= used) return 0;
     if (buf[pos]) return WORD(pos + 1);
     if (uint32_t(pos) + 2 > used) return 0;
-    WORD kind = TextWordAt(buf + pos);
+    WORD kind = GetWord(buf + pos);
     if (kind == tt_EOS) return 0;
     uint32_t next = uint32_t(pos) + TokenSize(kind);
     return next > used ? 0 : WORD(next);
@@ -145,7 +141,7 @@ BOOL TextIsWellFormed(const BYTE* buf, WORD used)
     WORD pos = 0;
     for (WORD next; (next = TextNextPiece(buf, used, pos)) != 0;)
         pos = next;
-    return pos == used - TT_EOS_SIZE && TextWordAt(buf + pos) == tt_EOS;
+    return pos == used - TT_EOS_SIZE && GetWord(buf + pos) == tt_EOS;
 }
 
 void CText::GetAttributes(CTextAttr& out) const

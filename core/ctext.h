@@ -3,8 +3,9 @@
 // all laid out already in chart units relative to the text origin. A text is never edited in
 // place: the text stream parses it and writes a new one.
 #pragma once
-#include "cedit/devtables.h"   // DEFAULT_FILL_COLOR: line rectangles are erased white
 #include "core/attr.h"
+#include "core/devtables.h"   // DEFAULT_FILL_COLOR: line rectangles are erased white
+#include "core/lebytes.h"
 #include "core/virtual.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/wintypes.h"
@@ -46,7 +47,6 @@ enum : BYTE {
 // Bytes of a token of that kind, 2 for a kind not known (skipped as a bare token).
 WORD TokenSize(WORD kind);
 inline BOOL IsControlChar(BYTE c) { return c < 32 || c == 127; }
-inline WORD TextWordAt(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
 // The offset of the piece after the one at pos, or 0 when the piece at pos is the end token or
 // does not lie wholly inside the used bytes.
 WORD TextNextPiece(const BYTE* buf, WORD used, WORD pos);
@@ -98,8 +98,8 @@ public:
     void Draw(const CVirtPoint& ownerPos) const;
 
     WORD NextPiece(WORD pos) const { return pstream ? TextNextPiece(pstream, used, pos) : 0; }
-    WORD KindAt(WORD pos) const { return TextWordAt(pstream + pos); }
-    SHORT ParamAt(WORD pos, int i) const { return SHORT(TextWordAt(pstream + pos + 2 + 2 * i)); }
+    WORD KindAt(WORD pos) const { return GetWord(pstream + pos); }
+    SHORT ParamAt(WORD pos, int i) const { return SHORT(GetWord(pstream + pos + 2 + 2 * i)); }
     BOOL IsWellFormed() const { return pstream && used <= capacity && TextIsWellFormed(pstream, used); }
 
 private:

@@ -2,26 +2,26 @@
 // in version 1) and the token buffer, whose font indexes refer to the file's font table.
 #include <cstring>
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/ctext.h"
 #include "core/fonttable.h"
 #include "core/lebytes.h"
+#include "core/message.h"
 #include "core/textport.h"
+#include "resources/strids.h"
 
 namespace {
 
 enum : BYTE { kTextVersion = 3 };
 enum : WORD { kHeaderV1 = 29, kHeader = 37 };
-enum : WORD { msgINVALID_FILE = 3704, msgNO_MEMORY = 3499 };
 
 // Rewrites every font index of a well-formed buffer through map; 0 when map refuses one.
 template <class F> BOOL MapFonts(BYTE* buf, WORD used, F map)
 {
     for (WORD pos = 0, next; (next = TextNextPiece(buf, used, pos)) != 0; pos = next) {
-        if (buf[pos] || TextWordAt(buf + pos) != tt_FONT) continue;
+        if (buf[pos] || GetWord(buf + pos) != tt_FONT) continue;
         WORD index;
-        if (!map(TextWordAt(buf + pos + 2), index)) return 0;
+        if (!map(GetWord(buf + pos + 2), index)) return 0;
         PutWord(buf + pos + 2, index);
     }
     return 1;
@@ -40,12 +40,12 @@ BOOL CText::Load(CBinaryFile& file)
     // h[i] holds the byte at offset i + 1 of the record.
     WORD n = GetWord(h + 15);
     if (n < TT_EOS_SIZE || n > TEXT_LIMIT) {
-        gApp.Message(msgINVALID_FILE);
+        gMessages.Message(msgINVALID_FILE);
         return 0;
     }
     BYTE* buf = static_cast<BYTE*>(BCAllocMem(n));
     if (!buf) {
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         return 0;
     }
     if (!file.Read(buf, n)) {
@@ -55,7 +55,7 @@ BOOL CText::Load(CBinaryFile& file)
 
     if (!TextIsWellFormed(buf, n)) {
         BCFreeMem(buf);
-        gApp.Message(msgINVALID_FILE);
+        gMessages.Message(msgINVALID_FILE);
         return 0;
     }
 

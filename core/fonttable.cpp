@@ -1,8 +1,9 @@
 #include "core/fonttable.h"
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/lebytes.h"
+#include "core/message.h"
+#include "resources/strids.h"
 
 CFontTable* gpFileFontTable = nullptr;
 
@@ -43,7 +44,8 @@ WORD CFontTable::AddUnique(const CStoredFont& font)
 
 BOOL CFontTable::Write(CBinaryFile& file) const
 {
-    BYTE head[3] = {1, BYTE(numItems & 0xFF), BYTE(numItems >> 8)};
+    BYTE head[3] = {1};
+    PutWord(head + 1, numItems);
     if (!file.Write(head, 3))
         return 0;
     for (WORD i = 0; i < numItems; i++) {
@@ -64,7 +66,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
     for (WORD i = 0; i < n; i++) {
         CStoredFont* pFont = new CStoredFont;
         if (!pFont) {
-            gApp.Message(3499, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             return 0;
         }
         if (!pFont->Load(file)) {
@@ -72,7 +74,7 @@ BOOL CFontTable::Read(CBinaryFile& file)
             return 0;
         }
         if (!Add(pFont)) {
-            gApp.Message(3499, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             delete pFont;
             return 0;
         }

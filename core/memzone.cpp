@@ -1,7 +1,8 @@
 #include "core/memzone.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/tassert.h"
+#include "resources/strids.h"
 
 CMemZone::CMemZone(WORD initialSlots, WORD growSlotQty, WORD slotSize, const char* zoneName)
     : pNextZone(nullptr), pLastZone(this), slots(initialSlots), _slotSize(slotSize),
@@ -18,7 +19,7 @@ CMemZone::CMemZone(WORD initialSlots, WORD growSlotQty, WORD slotSize, const cha
 
     uint32_t bytes = uint32_t(slots) * _slotSize;
     pBlockStart = static_cast<BYTE*>(BCAllocMem(bytes));
-    if (!pBlockStart) gApp.FatalError(3499);
+    if (!pBlockStart) gMessages.FatalError(msgNO_MEMORY);
     pBlockEnd = pBlockStart + bytes - 1;
     for (WORD i = 0; i < slots; i++) {
         BYTE* slot = pBlockStart + uint32_t(i) * _slotSize;
@@ -43,7 +44,7 @@ void* CMemZone::Alloc()
 {
     if (!pFree) {
         CMemZone* zone = new CMemZone(growSlots, growSlots, _slotSize, name);
-        if (!zone) gApp.FatalError(3499);
+        if (!zone) gMessages.FatalError(msgNO_MEMORY);
         pLastZone->pNextZone = zone;
         pLastZone = zone;
         pFree = zone->pFree;

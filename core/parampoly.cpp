@@ -78,7 +78,7 @@ BYTE* CParamPoly::Evaluate(const BYTE* rec, const CRect16& frame)
 {
     int p = CPoly::GetPointQty(rec);
     int v = CPoly::GetVectQty(rec);
-    int e = CPoly::Get16(rec + prEXPRBYTES);
+    int e = GetShort(rec + prEXPRBYTES);
     if (p < 0) p = 0;
     if (v < 0) v = 0;
     if (e < 0) e = 0;

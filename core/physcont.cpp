@@ -1,12 +1,13 @@
 #include "core/physcont.h"
 #include "core/lebytes.h"
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
 #include "core/cobject.h"
 #include "core/fonttable.h"
+#include "core/message.h"
 #include "core/symdict.h"
 #include "core/tassert.h"
+#include "resources/strids.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ BOOL CPhysContainer::Write(CBinaryFile& file)
     Commit();
     CFileFontScope fonts;
     if (!fonts.pTable) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
 
@@ -150,20 +151,20 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
     if (first < 0 || size < 0) return 0;
     if (dictPos < DWORD(first) || fontPos < dictPos || endPos < fontPos || endPos > DWORD(size) ||
         DWORD(qty) > (dictPos - DWORD(first)) / kLeastObjectSize) {
-        file.Report(3704);
+        file.Report(msgINVALID_FILE);
         return 0;
     }
 
     CObject** table = static_cast<CObject**>(BCAllocMem(uint32_t(qty + 1) * sizeof(CObject*)));
     if (!table) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     BOOL ok;
     {
         CFileFontScope fonts;
         if (!fonts.pTable) {
-            gApp.Message(3499, mbOK);
+            gMessages.Message(msgNO_MEMORY, mbOK);
             BCFreeMem(table);
             return 0;
         }
@@ -183,9 +184,9 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
             if (!obj) {
                 // A byte that names no kind is damage, not a shortage of memory.
                 if (FindObjectKind(TypeOfSignature(signature)))
-                    gApp.Message(3499, mbOK);
+                    gMessages.Message(msgNO_MEMORY, mbOK);
                 else
-                    file.Report(3704);
+                    file.Report(msgINVALID_FILE);
                 ok = 0;
                 break;
             }
@@ -203,7 +204,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
         CObject* obj = node->pObject;
         const CObjKind* kind = FindObjectKind(obj->GetType());
         if (kind && kind->resolveEnds && !kind->resolveEnds(*obj, table, qty)) {
-            file.Report(3704);
+            file.Report(msgINVALID_FILE);
             ok = 0;
         }
     }

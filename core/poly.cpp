@@ -17,29 +17,29 @@ CPenAttr CPoly::GetPenAttr(const BYTE* rec)
 CRect16 CPoly::GetBounds(const BYTE* rec)
 {
     const BYTE* b = rec + prBOUNDS;
-    return CRect16(Get16(b), Get16(b + 2), Get16(b + 4), Get16(b + 6));
+    return CRect16(GetShort(b), GetShort(b + 2), GetShort(b + 4), GetShort(b + 6));
 }
 
 void CPoly::SetBounds(BYTE* rec, const CRect16& r)
 {
     BYTE* b = rec + prBOUNDS;
-    Put16(b, r.left);
-    Put16(b + 2, r.top);
-    Put16(b + 4, r.right);
-    Put16(b + 6, r.bottom);
+    PutWord(b, WORD(r.left));
+    PutWord(b + 2, WORD(r.top));
+    PutWord(b + 4, WORD(r.right));
+    PutWord(b + 6, WORD(r.bottom));
 }
 
 CPoint16 CPoly::GetPoint(const BYTE* rec, int i)
 {
     const BYTE* p = rec + prPATHDATA + 4 * i;
-    return CPoint16(Get16(p), Get16(p + 2));
+    return CPoint16(GetShort(p), GetShort(p + 2));
 }
 
 void CPoly::SetPoint(BYTE* rec, int i, CPoint16 pt)
 {
     BYTE* p = rec + prPATHDATA + 4 * i;
-    Put16(p, pt.x);
-    Put16(p + 2, pt.y);
+    PutWord(p, WORD(pt.x));
+    PutWord(p + 2, WORD(pt.y));
 }
 
 const BYTE* CPoly::Vectors(const BYTE* rec)
@@ -50,7 +50,7 @@ const BYTE* CPoly::Vectors(const BYTE* rec)
 CPolyVect CPoly::GetVect(const BYTE* rec, int i)
 {
     const BYTE* v = Vectors(rec) + prVECTSIZE * i;
-    return CPolyVect{Get16(v), v[2]};
+    return CPolyVect{GetShort(v), v[2]};
 }
 
 DWORD CPoly::GetSize(const BYTE* rec)
@@ -58,7 +58,7 @@ DWORD CPoly::GetSize(const BYTE* rec)
     DWORD v = DWORD(uint16_t(GetVectQty(rec)));
     switch (GetType(rec)) {
     case ptPATH: return prPATHDATA + 4u * DWORD(uint16_t(GetPointQty(rec))) + prVECTSIZE * v;
-    case ptPARAMETRIC: return prEXPRDATA + DWORD(uint16_t(Get16(rec + prEXPRBYTES))) + prVECTSIZE * v;
+    case ptPARAMETRIC: return prEXPRDATA + DWORD(uint16_t(GetShort(rec + prEXPRBYTES))) + prVECTSIZE * v;
     default: AssertFailed("0", "core/poly.cpp", __LINE__);
     }
 }
@@ -76,7 +76,7 @@ BOOL CPoly::IsValid(const BYTE* rec, DWORD size)
     if (type == ptPATH) {
         vectors = rec + prPATHDATA + 4 * p;
     } else {
-        int e = Get16(rec + prEXPRBYTES);
+        int e = GetShort(rec + prEXPRBYTES);
         if (e < 0) return 0;
         vectors = rec + prEXPRDATA + e;
     }
@@ -87,7 +87,7 @@ BOOL CPoly::IsValid(const BYTE* rec, DWORD size)
             if (!CParamPoly::SkipExpr(cursor, vectors)) return 0;
     }
     for (int i = 0; i < v; ++i) {
-        int index = Get16(vectors + prVECTSIZE * i);
+        int index = GetShort(vectors + prVECTSIZE * i);
         if (index < 0 || index >= p) return 0;
     }
     return 1;
@@ -102,8 +102,8 @@ BYTE* CPoly::New(const CPenAttr& pen, const CRect16& bounds, int16_t pointQty, i
     rec[prTYPE] = ptPATH;
     std::memcpy(rec + prPEN, &pen, sizeof pen);
     SetBounds(rec, bounds);
-    Put16(rec + prPOINTQTY, pointQty);
-    Put16(rec + prVECTQTY, vectQty);
+    PutWord(rec + prPOINTQTY, WORD(pointQty));
+    PutWord(rec + prVECTQTY, WORD(vectQty));
     return rec;
 }
 

@@ -5,6 +5,7 @@
 // Records come from the memory manager; whoever gets a new one frees it with CPoly::Free.
 #pragma once
 #include "core/attr.h"
+#include "core/lebytes.h"
 #include "core/sfixed.h"
 #include "core/virtual.h"
 #include "platform/kernel/wintypes.h"
@@ -62,8 +63,8 @@ class CPoly {
 public:
     // Field access; the record must have the path or the parametric layout.
     static BYTE GetType(const BYTE* rec) { return rec[prTYPE]; }
-    static int16_t GetPointQty(const BYTE* rec) { return Get16(rec + prPOINTQTY); }
-    static int16_t GetVectQty(const BYTE* rec) { return Get16(rec + prVECTQTY); }
+    static int16_t GetPointQty(const BYTE* rec) { return GetShort(rec + prPOINTQTY); }
+    static int16_t GetVectQty(const BYTE* rec) { return GetShort(rec + prVECTQTY); }
     static CPenAttr GetPenAttr(const BYTE* rec);
     static CRect16 GetBounds(const BYTE* rec);
     static void SetBounds(BYTE* rec, const CRect16& r);
@@ -107,13 +108,6 @@ public:
                      BOOL hitMode);
     static int FindOutlinePos(const BYTE* rec, COutlinePos& pos, const CVirtPoint& origin);
     static int PointAtOutlinePos(const BYTE* rec, COutlinePos& pos, const CVirtPoint& origin);
-
-    static int16_t Get16(const BYTE* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-    static void Put16(BYTE* p, int v)
-    {
-        p[0] = BYTE(v);
-        p[1] = BYTE(unsigned(v) >> 8);
-    }
 };
 
 // (round(x*c - y*s), round(x*s + y*c)) in 16.16 arithmetic.

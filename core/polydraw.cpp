@@ -1,13 +1,13 @@
 // Path drawing on the current device: the renderer's figures become one poly-polygon call per
 // run of closed figures and a point list for an open one, with the device's pen and brush.
-#include "cedit/gdevice.h"
+#include "core/drawport.h"
 #include "core/poly.h"
 
 namespace {
 
 class CDeviceSink : public CPolySink {
 public:
-    explicit CDeviceSink(CGraphicDevice& d) : device(d) {}
+    explicit CDeviceSink(CDrawPort& d) : device(d) {}
     void FillPolygons(const CPoint16* points, SHORT pointQty, const SHORT* counts, SHORT stringQty) override
     {
         CPolygonSet set{pointQty, const_cast<CPoint16*>(points), stringQty, const_cast<SHORT*>(counts)};
@@ -20,7 +20,7 @@ public:
     }
 
 private:
-    CGraphicDevice& device;
+    CDrawPort& device;
 };
 
 } // namespace

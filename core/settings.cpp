@@ -1,11 +1,14 @@
 #include "core/settings.h"
 
-#include "cedit/appstate.h"
-#include "cedit/globals.h"
-#include "cedit/printinfo.h"
 #include "core/chartsetup.h"
+#include "core/message.h"
+#include "core/prnsetup.h"
+#include "core/sessionstamp.h"
+#include "platform/kernel/lstring.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resstr.h"
+#include "platform/kernel/system.h"
+#include "resources/strids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,17 +20,10 @@ const char kPosSection[] = "Template Position";
 const char kSnapSection[] = "SnapShotSymbols";
 const char kColorSection[] = "ColorCache";
 const char kFrameWidthKey[] = "TextFameWidth";
-enum { kTemplateNameId = 3958 };
 
 // Only when nothing else can be had: a printer information that names no printer.
-CPrintInfo gNoPrinter;
+CPrinterSetup gNoPrinter;
 
-void CopyCut(char* out, size_t size, const char* in)
-{
-    size_t n = strnlen(in, size - 1);
-    std::memcpy(out, in, n);
-    out[n] = 0;
-}
 
 // a + b + c into out; false (out empty) when the whole does not fit.
 bool JoinPath(char* out, size_t size, const char* a, const char* b, const char* c)
@@ -44,13 +40,6 @@ bool JoinPath(char* out, size_t size, const char* a, const char* b, const char* 
 char* NewPath()
 {
     return static_cast<char*>(BCAllocMem(CSettings::kPathSize));
-}
-
-void WriteNumber(const char* section, const char* key, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(section, key, text, kPrefsIniFile);
 }
 
 const char* ColorKey(int kind)
@@ -80,8 +69,6 @@ CSettings::CSettings()
       pTemplatePath(NewPath()), pProgramDir(NewPath()), pWindowsDir(NewPath()), fInsertMode(1),
       templateX(0), templateY(0), fTemplateVisible(1), fPrinterReset(0)
 {
-    pPrintInfo = new CPrintInfo;
-    pChartSetup = new CChartSetup;
 }
 
 CSettings::~CSettings()
@@ -95,10 +82,10 @@ CSettings::~CSettings()
     ClearHistory(recentTemplates);
 }
 
-CPrintInfo& CSettings::GetDefaultPInfo()
+CPrinterSetup& CSettings::GetDefaultPInfo()
 {
-    if (!pPrintInfo) pPrintInfo = new CPrintInfo;
-    CPrintInfo* p = pPrintInfo ? pPrintInfo : &gNoPrinter;
+    if (!pPrintInfo) pPrintInfo = NewPrinterSetup();
+    CPrinterSetup* p = pPrintInfo ? pPrintInfo : &gNoPrinter;
     if (!fPrinterReset) {
         fPrinterReset = 1;
         p->ResetToDefault();
@@ -106,7 +93,7 @@ CPrintInfo& CSettings::GetDefaultPInfo()
     return *p;
 }
 
-BOOL CSettings::IsDefaultPInfo(const CPrintInfo* p) const
+BOOL CSettings::IsDefaultPInfo(const CPrinterSetup* p) const
 {
     return p && (p == pPrintInfo || p == &gNoPrinter);
 }
@@ -114,7 +101,7 @@ BOOL CSettings::IsDefaultPInfo(const CPrintInfo* p) const
 void CSettings::LoadAll()
 {
     if (!pChartSetup) pChartSetup = new CChartSetup;
-    gApp.SetPreferences(&prefs);
+    gSessionStamp.SetPreferences(&prefs);
     prefs.Read();
     if (pChartSetup) pChartSetup->LoadIni();
     printConfig.Read();
@@ -124,14 +111,14 @@ void CSettings::LoadAll()
 
     // The folder of the profile stands for the system folder.
     char fallback[kPathSize];
-    CopyCut(fallback, sizeof fallback, GetConfigDir());
-    if (pWindowsDir) CopyCut(pWindowsDir, kPathSize, fallback);
+    lstrcpyn(fallback, GetConfigDir(), sizeof fallback);
+    if (pWindowsDir) lstrcpyn(pWindowsDir, fallback, kPathSize);
     if (pProgramDir)
         GetPrivateProfileString(kDirSection, "Program", fallback, pProgramDir, kPathSize,
                                 kPrefsIniFile);
 
     char name[16];
-    LoadString(kTemplateNameId, name, sizeof name);
+    LoadString(strTEMPLATE_NAME, name, sizeof name);
     char dir[kPathSize];
     if (!JoinPath(dir, sizeof dir, gProgramDrive, gProgramDir, name)
         || !JoinPath(fallback, sizeof fallback, dir, ".TDT", ""))
@@ -212,7 +199,7 @@ void CSettings::SetDefaultChartSetup(const CChartSetup& setup)
 
 void CSettings::SetTemplatePath(const char* path)
 {
-    if (pTemplatePath) CopyCut(pTemplatePath, kPathSize, path ? path : "");
+    if (pTemplatePath) lstrcpyn(pTemplatePath, path ? path : "", kPathSize);
 }
 
 void CSettings::SetTemplatePos(SHORT x, SHORT y)
@@ -224,9 +211,9 @@ void CSettings::SetTemplatePos(SHORT x, SHORT y)
 
 void CSettings::WriteTemplatePos()
 {
-    WriteNumber(kPosSection, "Template PosX", templateX);
-    WriteNumber(kPosSection, "Template PosY", templateY);
-    WriteNumber(kPosSection, "Template Is Visible", fTemplateVisible);
+    WritePrivateProfileInt(kPosSection, "Template PosX", templateX, kPrefsIniFile);
+    WritePrivateProfileInt(kPosSection, "Template PosY", templateY, kPrefsIniFile);
+    WritePrivateProfileInt(kPosSection, "Template Is Visible", fTemplateVisible, kPrefsIniFile);
 }
 
 sfixed CSettings::GetGridStep() const
@@ -245,7 +232,10 @@ void CSettings::ReadSnapShot(const char* key, char* buffer, int size)
     GetPrivateProfileString(kSnapSection, key, "", buffer, size, kPrefsIniFile);
 }
 
-void CSettings::SetTextFrameWidth(int n) { WriteNumber(kSnapSection, kFrameWidthKey, n); }
+void CSettings::SetTextFrameWidth(int n)
+{
+    WritePrivateProfileInt(kSnapSection, kFrameWidthKey, n, kPrefsIniFile);
+}
 
 int CSettings::GetTextFrameWidth()
 {
@@ -329,3 +319,5 @@ void CSettings::ClearHistory(CPtrVector<char>& list)
     for (int i = 0; i < list.ItemQty(); i++) BCFreeMem(list[i]);
     list.Flush();
 }
+
+BOOL IsMetricUnits() { return gSession.prefs.UnitsOfMeasure != 0; }

@@ -3,18 +3,19 @@
 // its window's place, the typing mode) and the small key-value store of the sections
 // "SnapShotSymbols" and "ColorCache", all kept in OSTREL.INI.
 //
-// The one object gSession is built during static start-up: its constructor only obtains memory.
-// Everything that asks the system (the configuration folder, the default printer) waits for
-// LoadAll or for the first call of GetDefaultPInfo.
+// The one object gSession is built during static start-up: its constructor only obtains memory for
+// its paths. Everything that asks the system (the configuration folder, the default printer) and
+// the printer setups, which the printing layer makes, wait for LoadAll or for the first call of
+// GetDefaultPInfo.
 #pragma once
-#include "cedit/prefs.h"
 #include "core/attr.h"
+#include "core/prefs.h"
 #include "core/sfixed.h"
 #include "core/vector.h"
 #include "platform/kernel/wintypes.h"
 
 class CChartSetup;
-class CPrintInfo;
+class CPrinterSetup;
 
 class CSettings {
 public:
@@ -47,11 +48,11 @@ public:
     void ResetColorCache(BYTE indexes[kColorQty], int kind);
 
     // The default printer information: the system's default printer, taken at the first call.
-    CPrintInfo& GetDefaultPInfo();
-    BOOL IsDefaultPInfo(const CPrintInfo* p) const;
+    CPrinterSetup& GetDefaultPInfo();
+    BOOL IsDefaultPInfo(const CPrinterSetup* p) const;
 
-    CChartSetup* pChartSetup;
-    CPrintInfo* pPrintInfo;
+    CChartSetup* pChartSetup;     // made by LoadAll
+    CPrinterSetup* pPrintInfo;    // made by the first GetDefaultPInfo
     CPreferences prefs;
     CAttrBlock defaultAttr;
     CPrintConfig printConfig;
@@ -77,3 +78,6 @@ private:
 };
 
 extern CSettings gSession;
+
+// The preference for metric units of measure.
+BOOL IsMetricUnits();

@@ -3,11 +3,12 @@
 
 #include <cstring>
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
-#include "core/trayport.h"
+#include "core/message.h"
 #include "core/tassert.h"
+#include "core/trayport.h"
 #include "platform/kernel/system.h"
+#include "resources/strids.h"
 
 namespace {
 
@@ -187,12 +188,12 @@ BOOL CStoredFont::Load(CBinaryFile& file)
         return 0;
     WORD len = WORD(GetShort(buf));
     if (len < kMinFaceRecord || len > kMaxFaceRecord) {
-        file.Report(3704);
+        file.Report(msgINVALID_FILE);
         return 0;
     }
     char* face = static_cast<char*>(BCAllocMem(len));
     if (!face) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
     if (!file.Read(face, len)) {
@@ -202,7 +203,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     face[len - 1] = 0;
     if (face[1] == 0) {   // no name at all
         BCFreeMem(face);
-        file.Report(3704);
+        file.Report(msgINVALID_FILE);
         return 0;
     }
 
@@ -211,7 +212,7 @@ BOOL CStoredFont::Load(CBinaryFile& file)
     ReleaseFace();
     AdoptFace(face);
     if (!pFace) {
-        gApp.Message(3499, mbOK);
+        gMessages.Message(msgNO_MEMORY, mbOK);
         return 0;
     }
 

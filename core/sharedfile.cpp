@@ -1,8 +1,10 @@
 #include "core/sharedfile.h"
 #include "core/lebytes.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
+#include "core/sessionstamp.h"
 #include "core/settings.h"
+#include "resources/strids.h"
 
 #include <cstring>
 
@@ -58,7 +60,7 @@ WORD CSharedFile::NextCounter(WORD value) { return value >= kCounterWrap ? 1 : W
 
 void CSharedFile::FillHolder()
 {
-    PutDword(header + kStampAt, DWORD(gApp.GetSessionStamp()));
+    PutDword(header + kStampAt, DWORD(gSessionStamp.Get()));
     UserNameField(header + kNameAt);
 }
 
@@ -127,7 +129,7 @@ BOOL CSharedFile::BumpCounter()
     BYTE b[2];
     PutWord(b, next);
     if (!WriteRaw(kCounterAt, b, 2, 0)) {
-        Fail(3707, DosLastError());
+        Fail(msgWRITE_ERROR, DosLastError());
         return 0;
     }
     SetCounter(next);
@@ -159,7 +161,7 @@ BOOL CSharedFile::TruncateHere()
     if (!IsOpen() || lastError || !Flush()) return 0;
     LONG here = CBinaryFile::Tell();
     if (here < kHeaderSize || DosTruncate(hFile, here) != 0) {
-        Fail(3707, DosLastError());
+        Fail(msgWRITE_ERROR, DosLastError());
         return 0;
     }
     return 1;
@@ -241,7 +243,7 @@ SHORT CSharedFile::OpenExisting(const char* name, TMagic magic)
     if (DosAccess(name, 2) != 0) return state = shREADONLY;
     BYTE mine[kNameSize];
     UserNameField(mine);
-    if (GetStamp() == gApp.GetSessionStamp() && std::memcmp(mine, header + kNameAt, kNameSize) == 0)
+    if (GetStamp() == gSessionStamp.Get() && std::memcmp(mine, header + kNameAt, kNameSize) == 0)
         return state = shOPENHERE;
     return state = shINUSE;
 }
@@ -368,7 +370,7 @@ BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
         long w = DosWrite(dest.hFile, p, n);
         if (w > 0) touched = 1;
         if (w != long(n)) {
-            dest.Fail(3707, DosLastError());
+            dest.Fail(msgWRITE_ERROR, DosLastError());
             ok = 0;
             break;
         }
@@ -379,7 +381,7 @@ BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
     // Old bytes behind the new body go; the counter goes even (written to disk with it).
     if (DosTruncate(dest.hFile, kHeaderSize + length) != 0) {
         touched = 1;
-        dest.Fail(3707, DosLastError());
+        dest.Fail(msgWRITE_ERROR, DosLastError());
         return 0;
     }
     touched = 1;

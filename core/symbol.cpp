@@ -1,10 +1,11 @@
 #include "core/symbol.h"
 
-#include "cedit/appstate.h"
-#include "cedit/globals.h"
 #include "core/binfile.h"
+#include "core/message.h"
 #include "core/parampoly.h"
+#include "core/switches.h"
 #include "core/tassert.h"
+#include "resources/strids.h"
 
 #include <cstring>
 
@@ -48,13 +49,13 @@ BOOL ReplaceBlock(BYTE*& block, const BYTE* data, uint16_t size)
 // A record refused by its contents: the file is damaged.
 BOOL Invalid(CBinaryFile& file)
 {
-    file.Report(3704);
+    file.Report(msgINVALID_FILE);
     return 0;
 }
 
 BOOL NoMemory()
 {
-    gApp.Message(3499, mbOK, 0);
+    gMessages.Message(msgNO_MEMORY, mbOK, 0);
     return 0;
 }
 
@@ -231,7 +232,7 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
         BYTE tag;
         if (!file.Read(&tag, 1)) return 0;
         if (tag != tagPOLY && tag != tagPARAMPOLY) {
-            gApp.Message(3300, mbOK, 0);
+            gMessages.Message(msgUNDEFINED_SHAPE, mbOK, 0);
             return 0;
         }
         uint16_t size;
@@ -321,7 +322,7 @@ public:
     bool FixedPoint(CPoint16& p)
     {
         if (!cursor || end - cursor < 4) return false;
-        p = CPoint16(CPoly::Get16(cursor), CPoly::Get16(cursor + 2));
+        p = CPoint16(GetShort(cursor), GetShort(cursor + 2));
         cursor += 4;
         return true;
     }

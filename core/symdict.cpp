@@ -1,10 +1,11 @@
 #include "core/symdict.h"
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
+#include "core/message.h"
 #include "core/symbol.h"
 #include "core/tassert.h"
 #include "core/trayport.h"
+#include "resources/strids.h"
 
 #define SYMDICT_ASSERT(cond, text) ((cond) ? (void)0 : AssertFailed(text, "core/symdict.cpp", __LINE__))
 
@@ -79,7 +80,7 @@ CSymbolEntry* CSymbolDict::Add(const CSymbol* pSymbol)
                 CSymbol* pOld = e->pSymbol;
                 CSymbol* pNew = pSymbol->Clone();
                 if (!pNew) {
-                    gApp.Message(3499, mbOK, 0);
+                    gMessages.Message(msgNO_MEMORY, mbOK, 0);
                 } else {
                     GetTrayPort()->RemoveShape(pOld);
                     e->pSymbol = pNew;
@@ -96,7 +97,7 @@ CSymbolEntry* CSymbolDict::Add(const CSymbol* pSymbol)
     CSymbolEntry* pEntry = pCopy ? new CSymbolEntry : nullptr;
     if (!pEntry) {
         delete pCopy;
-        gApp.Message(3499, mbOK, 0);
+        gMessages.Message(msgNO_MEMORY, mbOK, 0);
         return nullptr;
     }
     pEntry->pSymbol = pCopy;
@@ -128,7 +129,7 @@ void CSymbolDict::Release(CSymbolEntry* pEntry)
 {
     SYMDICT_ASSERT(pEntry != 0, "which != 0");
     if (!Holds(pEntry)) {
-        gApp.Message(3300, mbOK, 0);
+        gMessages.Message(msgUNDEFINED_SHAPE, mbOK, 0);
         SYMDICT_ASSERT(0, "!\"The Item was not found!!\"");
     }
     if (--pEntry->usage > 0) return;
@@ -157,7 +158,7 @@ int16_t CSymbolDict::GetSaveIndex(CSymbolEntry* pEntry)
 {
     if (pEntry->saveIndex != -1) return pEntry->saveIndex;
     if (!pSaveList || pSaveList->ItemQty() >= 0x7FFF || !pSaveList->Add(pEntry)) {
-        gApp.Message(3499, mbOK, 0);
+        gMessages.Message(msgNO_MEMORY, mbOK, 0);
         return 0;
     }
     pEntry->saveIndex = int16_t(pSaveList->ItemQty() - 1);
@@ -186,7 +187,7 @@ BOOL CSymbolDict::Write(CBinaryFile& file)
 BOOL CSymbolDict::Read(CBinaryFile& file)
 {
     if (!pSaveList) {
-        gApp.Message(3499, mbOK, 0);
+        gMessages.Message(msgNO_MEMORY, mbOK, 0);
         return 0;
     }
     uint16_t n = 0;
@@ -200,7 +201,7 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
         }
         CSymbol* pLoaded = new CSymbol;
         if (!pLoaded) {
-            gApp.Message(3499, mbOK, 0);
+            gMessages.Message(msgNO_MEMORY, mbOK, 0);
             ok = false;
             break;
         }
@@ -217,7 +218,7 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
         }
         if (!pSaveList->Add(pEntry)) {
             Release(pEntry);
-            gApp.Message(3499, mbOK, 0);
+            gMessages.Message(msgNO_MEMORY, mbOK, 0);
             ok = false;
         }
     }

@@ -1,13 +1,12 @@
 // Symbol drawing on the current device: the shadow first, then each primitive with the shape's
 // pen and fill and its own line style, and on request the wrap area in grey on the screen.
-#include "cedit/gdevice.h"
-#include "cedit/globals.h"
+#include "core/drawport.h"
+#include "core/switches.h"
 #include "core/symbol.h"
-#include "platform/gdi/gdi.h"
 
 void CSymbol::Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16& frame) const
 {
-    CGraphicDevice* dev = gpDevice;
+    CDrawPort* dev = gpDevice;
     if (!dev) return;
     CShapePlace place;
     place.origin = origin;
@@ -41,12 +40,10 @@ void CSymbol::Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16
         }
         dev->SetAttr(kept);
     }
-    if (gSwitchShowWrap && !dev->IsOutline() && dev->AsScreenDevice() && dev->GetWinDC()) {
+    if (gSwitchShowWrap && !dev->IsOutline()) {
         CWrapRegion region;
         GetWrapRegion(sx, sy, frame, region);
         CPoint16 o(origin);
-        CRect16 w = region.rect + o;
-        RECT r{w.left, w.top, w.right, w.bottom};
-        FillRect(dev->GetWinDC(), &r, (HBRUSH)GetStockObject(GRAY_BRUSH));
+        dev->FillWrapArea(region.rect + o);
     }
 }

@@ -1,16 +1,15 @@
 // Editing a text stream: insertion of characters, strings and cells, deletion, copying the
 // selection, and reading and applying text attributes. An edit after which the text would no
 // longer fit in its 32000 bytes is taken back whole.
-#include "cedit/appstate.h"
-#include "core/settings.h"
 #include "core/fonttable.h"
+#include "core/message.h"
+#include "core/settings.h"
 #include "core/tassert.h"
 #include "core/textport.h"
 #include "core/textstream.h"
+#include "resources/strids.h"
 
 namespace {
-
-enum : WORD { msgNO_MEMORY = 3499 };
 
 // Bytes one inserted cell can add at most: the character, a font and a colour token, and the
 // position and rectangle of a new line.
@@ -35,6 +34,13 @@ CTextLoc LocOfCellIndex(const CTextStream& s, uint32_t n)
     return CTextLoc(0, s.headWord, s.headLine);
 }
 
+// The font of a cell's index in the program-wide table; one outside the table is the first font.
+CStoredFont FontOf(const CFontTable* pTable, SHORT i)
+{
+    if (!pTable || !pTable->ItemQty()) return CStoredFont();
+    return *(*pTable)[i >= 0 && WORD(i) < pTable->ItemQty() ? i : 0];
+}
+
 }  // namespace
 
 // Keeps what the stream held before an edit that might pass the size limit, and puts it back
@@ -56,7 +62,7 @@ public:
     {
         if (!pSaved || TextStoredSize(stream) <= TEXT_LIMIT) return 1;
         stream.Restore(*pSaved, caretIndex, font, color);
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         return 0;
     }
 
@@ -208,7 +214,9 @@ BOOL CTextStream::DeleteBack()
 {
     if (!headLine) return 0;
     if (selectionDefined) {
-        MoveCaret(CTextLoc::IsBefore(selEnd, anchor) ? selEnd : anchor);
+        CTextLoc from, to;
+        SelectionEnds(from, to);
+        MoveCaret(from);
     } else {
         if (caret.IsTextStart()) return 0;
         caret.Prev(1);
@@ -225,11 +233,8 @@ BOOL CTextStream::DeleteBack()
 void CTextStream::DeleteSelection(BOOL typing, BOOL realign)
 {
     TASSERT(selectionDefined);
-    CTextLoc from = anchor, to = selEnd;
-    if (CTextLoc::IsBefore(to, from)) {
-        from = selEnd;
-        to = anchor;
-    }
+    CTextLoc from, to;
+    SelectionEnds(from, to);
     const CTextCell* first = from.CellAt();
     curFont = first->font;
     curColor = first->color;
@@ -268,17 +273,11 @@ CTextCellBuffer* CTextStream::CopySelection()
 CTextAttr* CTextStream::GetAttributes()
 {
     CFontTable* pTable = GetTextPort()->GetFontTable();
-    auto fontOf = [&](SHORT i) -> CStoredFont {
-        if (!pTable || !pTable->ItemQty()) return CStoredFont();
-        return *(*pTable)[i >= 0 && WORD(i) < pTable->ItemQty() ? i : 0];
-    };
+    auto fontOf = [&](SHORT i) { return FontOf(pTable, i); };
     if (selectionDefined) {
         caretAttr = CTextAttr();
-        CTextLoc from = anchor, to = selEnd;
-        if (CTextLoc::IsBefore(to, from)) {
-            from = selEnd;
-            to = anchor;
-        }
+        CTextLoc from, to;
+        SelectionEnds(from, to);
         from.Normalize();
         to.Normalize();
         for (CTextLoc l = from; !(l.pWord == to.pWord && l.index == to.index);) {
@@ -306,10 +305,7 @@ void CTextStream::ApplyAttributes(const CTextAttr& attr)
     CFontTable* pTable = GetTextPort()->GetFontTable();
     CTextPort* p = GetTextPort();
     if (attr.backColor != mxCOLOR) background = attr.backColor;
-    auto fontOf = [&](SHORT i) -> CStoredFont {
-        if (!pTable || !pTable->ItemQty()) return CStoredFont();
-        return *(*pTable)[i >= 0 && WORD(i) < pTable->ItemQty() ? i : 0];
-    };
+    auto fontOf = [&](SHORT i) { return FontOf(pTable, i); };
     // Only the defined parts of the record are applied, onto a real font, so that a font
     // without a face (a mixed selection's) never reaches a text.
     auto applied = [&](const CTextCell& c, SHORT& font, BYTE& color) {
@@ -334,11 +330,8 @@ void CTextStream::ApplyAttributes(const CTextAttr& attr)
         SaveOldArea();
         if (selectionDrawn) InvertSelection(selRegion);
     }
-    CTextLoc from = anchor, to = selEnd;
-    if (CTextLoc::IsBefore(to, from)) {
-        from = selEnd;
-        to = anchor;
-    }
+    CTextLoc from, to;
+    SelectionEnds(from, to);
     from.Normalize();
     to.Normalize();
     CTextWord* lastMeasured = nullptr;

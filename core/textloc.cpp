@@ -242,13 +242,18 @@ CTextLoc CTextLoc::DeleteCell(CTextLoc loc)
     return loc;
 }
 
+void CTextLoc::Order(CTextLoc& first, CTextLoc& second)
+{
+    if (!IsBefore(second, first)) return;
+    CTextLoc earlier = second;
+    second = first;
+    first = earlier;
+}
+
 CTextLoc CTextLoc::DeleteRange(CTextLoc a, CTextLoc b)
 {
     CTextLoc from = a, to = b;
-    if (IsBefore(b, a)) {
-        from = b;
-        to = a;
-    }
+    Order(from, to);
     from.Normalize();
     to.Normalize();
     CTextLoc join = from;
@@ -304,10 +309,7 @@ CTextLoc CTextLoc::DeleteRange(CTextLoc a, CTextLoc b)
 CTextCellBuffer* CTextLoc::CopyRange(CTextLoc a, CTextLoc b)
 {
     CTextLoc from = a, to = b;
-    if (IsBefore(b, a)) {
-        from = b;
-        to = a;
-    }
+    Order(from, to);
     from.Normalize();
     to.Normalize();
     uint32_t n = 0;

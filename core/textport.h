@@ -1,10 +1,11 @@
 // What the rich text engine asks of the font manager and of the current device: the program-wide
 // font table, font selection and measures in reference units, conversions between reference and
 // chart units, and output of runs, erasing and region inversion on the current device. The font
-// default port goes to the font manager gFontMgr and the current device gpDevice; tests install
-// ports of their own. This base class has no fonts, measures nothing and draws nothing.
+// manager installs the default port (to itself and the current device gpDevice) when it is built;
+// tests install ports of their own. This base class has no fonts, measures nothing and draws
+// nothing: it is the default until then.
 #pragma once
-#include "cedit/fontmgrmetrics.h"
+#include "core/charabc.h"
 #include "core/virtual.h"
 #include "platform/kernel/wintypes.h"
 
@@ -57,8 +58,11 @@ public:
     virtual void InvertRegion(const CTextRegion& /*region*/) {}
 };
 
-// The port to the font manager and the current device.
-CTextPort* GetDefaultTextPort();
+inline CTextPort gNoTextPort;
+inline CTextPort* gpDefaultTextPort = &gNoTextPort;
+inline CTextPort* GetDefaultTextPort() { return gpDefaultTextPort; }
+// Installs the program's own port; null goes back to the port that does nothing.
+inline void SetDefaultTextPort(CTextPort* pPort) { gpDefaultTextPort = pPort ? pPort : &gNoTextPort; }
 
 inline CTextPort* gpTextPort = nullptr;
 inline CTextPort* GetTextPort() { return gpTextPort ? gpTextPort : GetDefaultTextPort(); }

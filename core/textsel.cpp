@@ -28,6 +28,13 @@ void CTextStream::InvertSelection(CTextRegion& region)
     selectionDrawn = !selectionDrawn;
 }
 
+void CTextStream::SelectionEnds(CTextLoc& from, CTextLoc& to) const
+{
+    from = anchor;
+    to = selEnd;
+    CTextLoc::Order(from, to);
+}
+
 void CTextStream::UpdateSelection(const CTextLoc& loc)
 {
     selEnd = loc;
@@ -38,11 +45,8 @@ void CTextStream::UpdateSelection(const CTextLoc& loc)
         return;
     }
     CTextRegion shown(selRegion);
-    CTextLoc from = anchor, to = selEnd;
-    if (CTextLoc::IsBefore(to, from)) {
-        from = selEnd;
-        to = anchor;
-    }
+    CTextLoc from, to;
+    SelectionEnds(from, to);
     BuildSelectionRegion(LayoutOrigin(), from, to, selRegion);
     if (selectionDrawn) {
         shown.XorRegion(selRegion);

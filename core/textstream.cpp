@@ -2,14 +2,14 @@
 // writing back into a CText.
 #include "core/textstream.h"
 
-#include "cedit/appstate.h"
 #include "core/fonttable.h"
+#include "core/message.h"
 #include "core/textport.h"
+#include "resources/strids.h"
 
 
 namespace {
 
-enum : WORD { msgNO_MEMORY = 3499 };
 
 CRect16 RectOf(const CVirtRect& r)
 {
@@ -273,7 +273,7 @@ CText* CTextStream::MakeText(BOOL* pRefused)
     uint32_t need = TextStoredSize(*this);
     if (need > TEXT_LIMIT) {
         // All or nothing: a text that does not fit is not written at all.
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         if (pRefused) *pRefused = 1;
         return nullptr;
     }
@@ -281,7 +281,7 @@ CText* CTextStream::MakeText(BOOL* pRefused)
     CText* t = new CText(WORD(need));
     if (!t || !t->IsValid()) {
         delete t;
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         if (pRefused) *pRefused = 1;
         return nullptr;
     }
@@ -305,7 +305,7 @@ CText* CTextStream::MakeText(BOOL* pRefused)
     CTextWriter writer{*t};
     if (!EmitLayout(*this, writer)) {
         delete t;
-        gApp.Message(msgNO_MEMORY);
+        gMessages.Message(msgNO_MEMORY);
         if (pRefused) *pRefused = 1;
         return nullptr;
     }

@@ -86,6 +86,8 @@ public:
     CTextLoc LocFromPoint(const CVirtPoint& point);
     CTextLoc LocFromRefPoint(int32_t x, int32_t y);
     BOOL HasSelection() const { return selectionDefined; }
+    // The anchor and the moving end of the selection in text order.
+    void SelectionEnds(CTextLoc& from, CTextLoc& to) const;
 
     // Movement: 1 when the caret moved.
     BOOL MoveLeft();

@@ -120,6 +120,8 @@ struct CTextLoc {
     BOOL Normalize();
     CTextCell* CellAt() const;
     static BOOL IsBefore(const CTextLoc& a, const CTextLoc& b);
+    // Swaps the two when the second comes first.
+    static void Order(CTextLoc& first, CTextLoc& second);
     BOOL IsTextStart() const { return index == 0 && pWord && !pWord->prev; }
     BOOL IsTextEnd() const { return pWord && pWord->IsEnd(); }
     void Prev(BOOL fCrossLines);

@@ -1,9 +1,9 @@
 // Chart setup blocks of chart files (every version with its printer information), read against
 // the printer service's built-in printer; a block that was read is written, read back, and its
 // canvas refitted, and must stay within the canvas limits.
+#include "core/chartsetup.h"
 #include "cedit/printinfo.h"
 #include "core/binfile.h"
-#include "core/chartsetup.h"
 #include "fuzz/memfile.h"
 #include "fuzz/printenv.h"
 
@@ -31,17 +31,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FillMemoryFile(gIn, data, size);
-    CBinaryFile f;
-    f.fQuiet = 1;
-    OpenToRead(f, gIn);
-    CChartSetup s;
-    if (!s.Read(f)) return 0;
-    f.Close();
+    CChartSetup s, t;
+    if (!RoundTrip(gIn, gOut, s, t, [](CChartSetup& x, CBinaryFile& f) { return x.Read(f); },
+                   [](const CChartSetup& x, CBinaryFile& f) { return x.Write(f); }))
+        return 0;
     if (!Sound(s)) __builtin_trap();
-
-    CChartSetup t;
-    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return s.Write(w); },
-                     [&](CBinaryFile& r) { return t.Read(r); });
 
     // A chart formatted for a printer that followed an old default is refitted.
     s.FitCanvas();

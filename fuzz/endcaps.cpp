@@ -1,5 +1,5 @@
 // The "Endcaps" text of OSTREL.INI: any bytes give an order of distinct end caps, at most 32.
-#include "cedit/prefs.h"
+#include "core/prefs.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Feeds bytes to the font-table reader through a file, and writes back what it accepts.
-#include "core/binfile.h"
 #include "core/fonttable.h"
+#include "core/binfile.h"
 #include "fuzz/memfile.h"
 
 namespace {
@@ -13,16 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetMessagePresenter(SilentPresenter);
     FillMemoryFile(gIn, data, size);
 
-    CFontTable table;
-    {
-        CBinaryFile file;
-        OpenToRead(file, gIn);
-        if (!table.Read(file))
-            return 0;
-    }
-    CFontTable again;
-    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return table.Write(w); },
-                     [&](CBinaryFile& r) { return again.Read(r); });
+    CFontTable table, again;
+    if (!RoundTrip(gIn, gOut, table, again, [](CFontTable& t, CBinaryFile& f) { return t.Read(f); },
+                   [](const CFontTable& t, CBinaryFile& f) { return t.Write(f); }))
+        return 0;
     if (again.ItemQty() != table.ItemQty())
         abort();   // read back whole
     for (WORD i = 0; i < table.ItemQty(); i++) {

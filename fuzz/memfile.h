@@ -9,8 +9,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
+#include "core/message.h"
 
 inline std::string MemoryFile(const char* name)
 {
@@ -34,21 +34,28 @@ inline void OpenToRead(CBinaryFile& file, const std::string& path)
     if (!file.Open(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY)) abort();
 }
 
-// The round trip of what a reader accepted: `write` must write it into the memory file `path`
-// afresh, and `read` must take it back from there.
-template <class TWrite, class TRead>
-void WriteAndReadBack(const std::string& path, TWrite write, TRead read)
+// The round trip of a record reader: `read(record, file)` reads the memory file `in` into first;
+// what it accepts, `write(first, file)` must write into the memory file `out` afresh, and `read`
+// must take it back from there into again. Answers whether the input was accepted.
+template <class T, class TRead, class TWrite>
+bool RoundTrip(const std::string& in, const std::string& out, T& first, T& again, TRead read, TWrite write)
 {
     {
+        CBinaryFile file;
+        OpenToRead(file, in);
+        if (!read(first, file)) return false;
+    }
+    {
         CBinaryFile w;
-        if (!w.OpenShared(path.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
+        if (!w.OpenShared(out.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYRW,
                           DOS_S_IREAD | DOS_S_IWRITE) ||
-            !write(w) || w.Close() != 0)
+            !write(first, w) || w.Close() != 0)
             abort();   // what was accepted must be written
     }
     CBinaryFile r;
-    OpenToRead(r, path);
-    if (!read(r)) abort();   // and read back
+    OpenToRead(r, out);
+    if (!read(again, r)) abort();   // and read back
+    return true;
 }
 
 // A real folder of the run's own, for files written aside and renamed into place and for the

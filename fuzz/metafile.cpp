@@ -3,7 +3,8 @@
 // costs is drawing it.
 #include "fuzz/maxlen.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
+#include "tests/pixeldc.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,14 +25,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QImage image(32, 32, QImage::Format_RGB32);   // small: the pixel loops are not the target
     HMETAFILE hmf = SetMetaFileBits(data, DWORD(size));
     if (!hmf)
         return 0;
-    image.fill(0xFFFFFFFFu);
-    HDC hdc = GdiCreateImageDC(&image);
-    PlayMetaFile(hdc, hmf);
-    DeleteDC(hdc);
+    {
+        CPixelDC surface(32, 32);   // small: the pixel loops are not the target
+        PlayMetaFile(surface.hdc, hmf);
+    }
     HDC mdc = CreateMetaFile(nullptr);
     EnumMetaFile(mdc, hmf, Replay, 0);
     HMETAFILE copy = CloseMetaFile(mdc);

@@ -1,16 +1,15 @@
-// Plays arbitrary bytes as a picture through the record rewriters: onto an image through the
+// Plays arbitrary bytes as a picture through the record rewriters: onto a raster DC through the
 // screen device, and recorded into a metafile through the metafile device. The first byte picks
 // the mapping mode and the extents' signs; the rest is the metafile, held to 1 KiB like the
 // metafile target's.
-#include "cedit/globals.h"
-#include "cedit/metadev.h"
 #include "cedit/metaplay.h"
+#include "cedit/clipstate.h"
+#include "cedit/metadev.h"
 #include "cedit/metarewr.h"
 #include "cedit/scrdev.h"
 #include "fuzz/maxlen.h"
-#include "platform/gdi/qtbridge.h"
+#include "tests/pixeldc.h"
 
-#include <QImage>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -43,17 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pict.hMF = SetMetaFileBits(data + 1, DWORD(size - 1));
     if (!pict.hMF)
         return 0;
-    static QImage image(64, 64, QImage::Format_RGB32);
-    HDC hdc = GdiCreateImageDC(&image);
     {
+        CPixelDC surface(64, 64);
         CScreenDevice screen;
         screen.SetViewportExt(96, 96);
-        screen.SetDC(hdc);
+        screen.SetDC(surface.hdc);
         gpDevice = &screen;
         DrawMetafilePicture(CVirtPoint(30, 30), CRect16(0, 0, 99, 49), CRect16(0, 0, 299, 149), pict, 2.54f);
         screen.SetDC(0);
     }
-    DeleteDC(hdc);
 
     gMetaClipBounds.left = 0;
     gMetaClipBounds.top = 0;

@@ -42,19 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterTestKinds();
     FillMemoryFile(gIn, data, size);
 
-    CPhysContainer list;
-    {
-        CBinaryFile file;
-        OpenToRead(file, gIn);
-        if (!list.Read(file)) {
-            if (!list.IsEmpty() || gpFileFontTable) abort();   // a failed read leaves nothing
-            return 0;
-        }
+    CPhysContainer list, again;
+    if (!RoundTrip(gIn, gOut, list, again, [](CPhysContainer& l, CBinaryFile& f) { return l.Read(f); },
+                   [](CPhysContainer& l, CBinaryFile& f) { return l.Write(f); })) {
+        if (!list.IsEmpty() || gpFileFontTable) abort();   // a failed read leaves nothing
+        return 0;
     }
     if (gpFileFontTable) abort();
-    CPhysContainer again;
-    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return list.Write(w); },
-                     [&](CBinaryFile& r) { return again.Read(r); });
     if (Shape(again) != Shape(list))
         abort();   // read back whole
     return 0;

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdlib>
 
-#include "cedit/appstate.h"
+#include "cedit/printinfo.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "fuzz/memfile.h"
 #include "platform/print/printers.h"
@@ -15,5 +16,6 @@ inline void UseBuiltInPrinter(const char* name)
     PrnSetTestQueues(nullptr, 0);   // no print service is asked
     PrnRegisterWinIni();
     SetMessagePresenter(SilentPresenter);
-    gSession.GetDefaultPInfo();
+    // The printer information of the printing layer, on the built-in printer.
+    if (!AsPrintInfo(&gSession.GetDefaultPInfo())) abort();
 }

@@ -25,24 +25,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     FillMemoryFile(gIn, data + 1, size - 1);
-    CBinaryFile f;
-    f.fQuiet = 1;
-    OpenToRead(f, gIn);
     if (data[0] & 0x80) {
+        CBinaryFile f;
+        OpenToRead(f, gIn);
         CPrinterNameRec rec;
         rec.Read(f);
         return 0;
     }
-    CPrintInfo p;
-    if (!p.Read(f, data[0] & 1, SHORT(data[0] >> 1))) return 0;
-    f.Close();
+    CPrintInfo p, q;
+    // The copy is read back as the first came out of its record: with its orientation and paper.
+    auto read = [&](CPrintInfo& x, CBinaryFile& f) {
+        BOOL fLandscape = &x == &p ? BOOL(data[0] & 1) : p.IsLandscape();
+        SHORT paper = &x == &p ? SHORT(data[0] >> 1) : p.GetPaperSizeCode();
+        return x.Read(f, fLandscape, paper, gSession.GetDefaultPInfo());
+    };
+    if (!RoundTrip(gIn, gOut, p, q, read, [](const CPrintInfo& x, CBinaryFile& f) { return x.Write(f); }))
+        return 0;
     p.GetDisplayName();
     p.GetPaperName();
     SHORT l, t, r, b;
     p.GetMinMargins(l, t, r, b);
-
-    CPrintInfo q;
-    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return p.Write(w); },
-                     [&](CBinaryFile& back) { return q.Read(back, p.IsLandscape(), p.GetPaperSizeCode()); });
     return 0;
 }

@@ -1,6 +1,6 @@
 // Feeds bytes to the stored-font reader through a file, and writes back what it accepts.
-#include "core/binfile.h"
 #include "core/sfont.h"
+#include "core/binfile.h"
 #include "fuzz/memfile.h"
 
 namespace {
@@ -13,16 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetMessagePresenter(SilentPresenter);
     FillMemoryFile(gIn, data, size);
 
-    CStoredFont font;
-    {
-        CBinaryFile file;
-        OpenToRead(file, gIn);
-        if (!font.Load(file))
-            return 0;
-    }
-    CStoredFont again;
-    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return font.Save(w); },
-                     [&](CBinaryFile& r) { return again.Load(r); });
+    CStoredFont font, again;
+    if (!RoundTrip(gIn, gOut, font, again, [](CStoredFont& t, CBinaryFile& f) { return t.Load(f); },
+                   [](const CStoredFont& t, CBinaryFile& f) { return t.Save(f); }))
+        return 0;
     if (!again.IsEqual(font))
         abort();   // read back as the same font
     return 0;

@@ -1,7 +1,7 @@
 // Feeds bytes to the symbol record reader; an accepted symbol is probed, measured, written and
 // read back the same.
-#include "core/binfile.h"
 #include "core/symbol.h"
+#include "core/binfile.h"
 #include "fuzz/memfile.h"
 
 #include <cstring>
@@ -24,13 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetMessagePresenter(SilentPresenter);
     FillMemoryFile(gIn, data, size);
 
-    CSymbol symbol;
-    {
-        CBinaryFile file;
-        OpenToRead(file, gIn);
-        if (!symbol.Load(file))
-            return 0;
-    }
+    CSymbol symbol, again;
+    if (!RoundTrip(gIn, gOut, symbol, again, [](CSymbol& s, CBinaryFile& f) { return s.Load(f); },
+                   [](const CSymbol& s, CBinaryFile& f) { return s.Save(f); }))
+        return 0;
+    if (!again.IsSame(symbol) || again.PrimitiveQty() != symbol.PrimitiveQty() ||
+        std::memcmp(&again.header, &symbol.header, sizeof symbol.header) != 0)
+        abort();
+
     CShapePlace place;
     place.frame = CRect16(-50, -40, 250, 160);
     place.sx = sfixed(2);
@@ -54,12 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     symbol.GetWrapRegion(place.sx, place.sy, place.frame, region);
     CVector<CPoint16> attach(4, 4);
     symbol.GetAttachPoints(place.frame, attach, place.sx, place.sy);
-
-    CSymbol again;
-    WriteAndReadBack(gOut, [&](CBinaryFile& w) { return symbol.Save(w); },
-                     [&](CBinaryFile& r) { return again.Load(r); });
-    if (!again.IsSame(symbol) || again.PrimitiveQty() != symbol.PrimitiveQty() ||
-        std::memcmp(&again.header, &symbol.header, sizeof symbol.header) != 0)
-        abort();
     return 0;
 }

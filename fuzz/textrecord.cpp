@@ -1,10 +1,9 @@
 // Plays arbitrary words as one text record (TEXTOUT when the first byte is even, EXTTEXTOUT
-// when odd) onto an image with a font selected: the record's size is exactly what is there.
+// when odd) onto a raster DC with a font selected: the record's size is exactly what is there.
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
+#include "tests/pixeldc.h"
 
-#include <QImage>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rec[1] = WORD(rec.size() >> 16);
     rec[2] = (data[0] & 1) ? META_EXTTEXTOUT : META_TEXTOUT;
 
-    static QImage image(96, 64, QImage::Format_RGB32);
-    HDC hdc = GdiCreateImageDC(&image);
+    CPixelDC surface(96, 64);
+    HDC hdc = surface.hdc;
     LOGFONT lf {};
     lf.lfHeight = SHORT(-(data[0] >> 2));
     std::strcpy(lf.lfFaceName, (data[0] & 2) ? "Symbol" : "Arial");
@@ -32,6 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PlayMetaFileRecord(hdc, &table, reinterpret_cast<METARECORD*>(rec.data()), 1);
     SelectObject(hdc, old);
     DeleteObject(font);
-    DeleteDC(hdc);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "platform/kernel/intl.h"
 
-#include "platform/kernel/foldcase.h"
+#include "platform/kernel/lstring.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -50,12 +50,6 @@ bool IsAscii(const char* s)
     for (; *s; ++s)
         if ((unsigned char)*s >= 0x80 || (unsigned char)*s < 0x20) return false;
     return true;
-}
-
-void CopyText(char* to, const char* from)
-{
-    std::strncpy(to, from, INTL_VALUE_MAX - 1);
-    to[INTL_VALUE_MAX - 1] = '\0';
 }
 
 bool AppendPic(char* pic, size_t* n, const char* s)
@@ -187,8 +181,8 @@ void ReadLocale(TIntlLocal* l)
                                           &l->time) &&
                        IsAscii(am) && IsAscii(pm) && std::strlen(am) < 9 && std::strlen(pm) < 9 &&
                        l->time.separator && (unsigned char)l->time.separator < 0x80;
-            CopyText(l->am, am);
-            CopyText(l->pm, pm);
+            lstrcpyn(l->am, am, INTL_VALUE_MAX);
+            lstrcpyn(l->pm, pm, INTL_VALUE_MAX);
             freelocale(loc);
         }
     }
@@ -198,14 +192,14 @@ void ReadLocale(TIntlLocal* l)
             const char* dec = nl_langinfo_l(RADIXCHAR, loc);
             const char* th = nl_langinfo_l(THOUSEP, loc);
             l->fNumbers = *dec && IsAscii(dec) && IsAscii(th);
-            CopyText(l->decimal, dec);
-            CopyText(l->thousand, th);
+            lstrcpyn(l->decimal, dec, INTL_VALUE_MAX);
+            lstrcpyn(l->thousand, th, INTL_VALUE_MAX);
             freelocale(loc);
         }
     }
 }
 
-bool Is(const char* a, const char* b) { return KernelSameText(a, std::strlen(a), b, std::strlen(b)); }
+bool Is(const char* a, const char* b) { return lstrcmpi(a, b) == 0; }
 } // namespace
 
 const char* IntlKeyName(size_t n) { return n < sizeof kKeys / sizeof kKeys[0] ? kKeys[n].pName : nullptr; }
@@ -216,13 +210,13 @@ const char* IntlGetValue(const char* key, char value[INTL_VALUE_MAX])
     for (const TIntlKey& k : kKeys)
         if (Is(k.pName, key)) found = &k;
     if (!found) return nullptr;
-    CopyText(value, found->pDefault);
+    lstrcpyn(value, found->pDefault, INTL_VALUE_MAX);
 
     TIntlLocal l;
     ReadLocale(&l);
     const char* name = found->pName;
     if (l.fDate) {
-        if (Is(name, "sShortDate")) CopyText(value, l.date.picture);
+        if (Is(name, "sShortDate")) lstrcpyn(value, l.date.picture, INTL_VALUE_MAX);
         if (Is(name, "iDate")) value[0] = char('0' + l.date.order), value[1] = '\0';
         if (Is(name, "sDate") && l.date.separator) value[0] = l.date.separator, value[1] = '\0';
     }
@@ -230,13 +224,13 @@ const char* IntlGetValue(const char* key, char value[INTL_VALUE_MAX])
         if (Is(name, "iTime")) value[0] = char('0' + l.time.fTwentyFour), value[1] = '\0';
         if (Is(name, "iTLZero")) value[0] = char('0' + l.time.fLeadingZero), value[1] = '\0';
         if (Is(name, "sTime")) value[0] = l.time.separator, value[1] = '\0';
-        if (Is(name, "s1159")) CopyText(value, l.am);
-        if (Is(name, "s2359")) CopyText(value, l.pm);
+        if (Is(name, "s1159")) lstrcpyn(value, l.am, INTL_VALUE_MAX);
+        if (Is(name, "s2359")) lstrcpyn(value, l.pm, INTL_VALUE_MAX);
     }
     if (l.fNumbers) {
-        if (Is(name, "sDecimal")) CopyText(value, l.decimal);
-        if (Is(name, "sThousand")) CopyText(value, l.thousand);
-        if (Is(name, "sList") && !std::strcmp(l.decimal, ",")) CopyText(value, ";");
+        if (Is(name, "sDecimal")) lstrcpyn(value, l.decimal, INTL_VALUE_MAX);
+        if (Is(name, "sThousand")) lstrcpyn(value, l.thousand, INTL_VALUE_MAX);
+        if (Is(name, "sList") && !std::strcmp(l.decimal, ",")) lstrcpyn(value, ";", INTL_VALUE_MAX);
     }
     return value;
 }

@@ -177,3 +177,10 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     if (!changed) return TRUE;
     return ReplaceFile(target, out, mode) ? TRUE : FALSE;
 }
+
+BOOL WritePrivateProfileInt(const char* section, const char* key, int value, const char* file)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return WritePrivateProfileString(section, key, text, file);
+}

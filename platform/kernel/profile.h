@@ -14,6 +14,8 @@ int  GetPrivateProfileString(const char* section, const char* key, const char* d
 int  GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
+// Writes a number as "%d" writes it.
+BOOL WritePrivateProfileInt(const char* section, const char* key, int value, const char* file);
 
 // The configuration folder: $TANDRIL_CONFIG_DIR when set, else $XDG_CONFIG_HOME/tandril4
 // (~/.config/tandril4). Created on first use.

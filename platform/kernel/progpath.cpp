@@ -1,4 +1,4 @@
-// The program's own file, from /proc/self/exe.
+// The program's own file, from /proc/self/exe, and its folder.
 #include "platform/kernel/system.h"
 
 #include <cstdlib>
@@ -28,4 +28,22 @@ int GetProgramPath(char* buf, int size)
         std::free(p);
     }
     return 0;
+}
+
+char gProgramDrive[3] = "";
+char gProgramDir[4096] = "";
+
+BOOL SetProgramDir()
+{
+    gProgramDrive[0] = 0;
+    gProgramDir[0] = 0;
+    char path[sizeof gProgramDir];
+    int n = GetProgramPath(path, sizeof path);
+    if (n <= 0 || n >= int(sizeof path) - 1) return 0;   // unknown, or perhaps cut short
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) return 0;
+    size_t len = size_t(slash - path) + 1;
+    std::memcpy(gProgramDir, path, len);
+    gProgramDir[len] = 0;
+    return 1;
 }

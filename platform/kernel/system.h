@@ -1,4 +1,4 @@
-// Atoms, the clock and the program's own path.
+// Atoms, the clock and the program's own path and folder.
 #pragma once
 #include "platform/kernel/wintypes.h"
 
@@ -22,3 +22,9 @@ void DosGetDate(TDosDate* d);
 
 // Full path of the program file; length copied (cut to the buffer), 0 when unknown.
 int GetProgramPath(char* buf, int size);
+
+// The program's drive ("" here: paths have no drive letters) and folder, ending in '/'.
+extern char gProgramDrive[3];
+extern char gProgramDir[4096];
+// Fills them from the program's path; 0 when the path is unknown (both stay empty).
+BOOL SetProgramDir();

@@ -1,4 +1,5 @@
 #include "platform/print/printers.h"
+#include "platform/kernel/lstring.h"
 #include "platform/print/pageqt.h"
 #include "platform/print/papers.h"
 #include "platform/print/queues.h"
@@ -16,14 +17,6 @@ constexpr SHORT kMaxCopies = 999;
 constexpr DWORD kFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE
                           | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION | DM_TTOPTION;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
-bool SameText(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (Upper(*a) != Upper(*b)) return false;
-    return *a == *b;
-}
 
 const TQueueDesc* FindPrinter(const char* device) { return PrnFindQueue(device); }
 
@@ -43,10 +36,7 @@ const char* PortOf(const TQueueDesc& q) { return q.fBuiltIn ? PRN_PDF_PORT : PRN
 int CopyCut(char* buf, int size, const char* text)
 {
     if (!buf || size <= 0) return 0;
-    int n = int(strnlen(text, size_t(size - 1)));
-    std::memcpy(buf, text, size_t(n));
-    buf[n] = 0;
-    return n;
+    return int(std::strlen(lstrcpyn(buf, text, size)));
 }
 
 bool Offers(const TQueueDesc& q, SHORT paper)
@@ -143,8 +133,8 @@ int PrnWinIniProvider(const char* section, const char* key, char* buf, int size)
 {
     if (!section || !buf || size <= 0) return 0;
     char line[CCHDEVICENAME + 16];
-    if (SameText(section, "windows")) {
-        if (!key || !SameText(key, "device")) return 0;
+    if (lstrcmpi(section, "windows") == 0) {
+        if (!key || lstrcmpi(key, "device") != 0) return 0;
         const TQueueDesc* q = DefaultPrinter();
         std::strcpy(line, q->name);
         std::strcat(line, ",");
@@ -154,7 +144,7 @@ int PrnWinIniProvider(const char* section, const char* key, char* buf, int size)
         CopyCut(buf, size, line);
         return 1;
     }
-    if (!SameText(section, "devices")) return 0;
+    if (lstrcmpi(section, "devices") != 0) return 0;
     if (key) {
         const TQueueDesc* q = FindPrinter(key);
         if (!q) return 0;

@@ -1,6 +1,6 @@
 #include "cedit/appstate.h"
 
-#include "cedit/prefs.h"
+#include "core/prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -153,24 +153,24 @@ TEST(SessionStamp, FixedForTheRunWhateverTheUserName)
 {
     CPreferences prefs;
     prefs.SetUserName("Ann");
-    gApp.SetPreferences(&prefs);
+    gSessionStamp.SetPreferences(&prefs);
     LONG first = gApp.GetSessionStamp();
     // "hh:mm:ss:cc" sums to at least 8 digits and 3 colons, plus the name.
     EXPECT_GE(first, 8 * '0' + 3 * ':' + 'A' + 'n' + 'n');
     prefs.SetUserName("Somebody else entirely");
     EXPECT_EQ(gApp.GetSessionStamp(), first);
-    gApp.SetPreferences(nullptr);
+    gSessionStamp.SetPreferences(nullptr);
 }
 
 TEST(SessionStamp, SignedBytesAndOnlyTheFirst40Count)
 {
     // A name of high bytes, counted negative, beyond the 40th character ignored.
-    CAppState app;
+    CSessionStamp run;
     CPreferences prefs;
     std::string name(29, '\xE9');
     prefs.SetUserName((name + "zzzzzz").c_str());
-    app.SetPreferences(&prefs);
-    LONG stamp = app.GetSessionStamp();
+    run.SetPreferences(&prefs);
+    LONG stamp = run.Get();
     EXPECT_LE(stamp, 8 * '9' + 3 * ':' - 29 * 23);
     EXPECT_GE(stamp, 8 * '0' + 3 * ':' - 29 * 23);
 }
@@ -178,7 +178,7 @@ TEST(SessionStamp, SignedBytesAndOnlyTheFirst40Count)
 TEST(FatalError, EndsTheProgramWithTheAssertionReport)
 {
     EXPECT_EXIT(gApp.FatalError(3499), testing::ExitedWithCode(3),
-                "Assertion failed: 0, file cedit/appstate.cpp, line [0-9]+");
+                "Assertion failed: 0, file core/message.cpp, line [0-9]+");
 }
 
 } // namespace

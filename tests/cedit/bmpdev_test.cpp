@@ -14,9 +14,7 @@ TEST_F(BitmapDeviceTest, StretchesOverTheObjectRectangle)
     target.SetDC(hdc);
     gpDevice = &target;
 
-    QImage src(4, 2, QImage::Format_RGB32);
-    src.fill(qRgb(255, 0, 0));
-    HBITMAP bm = GdiBitmapFromImage(src);
+    HBITMAP bm = SolidBitmap(4, 2, 0xFF0000);
     ASSERT_NE(bm, HBITMAP(0));
     {
         CBitmapDevice dev;
@@ -27,9 +25,10 @@ TEST_F(BitmapDeviceTest, StretchesOverTheObjectRectangle)
     }
     // Chart (300, 600) and 100 x 50 units: pixels (150, 300) to (199, 324).
     int red = 0;
+    CPixels image = Snap();
     for (int y = 0; y < image.height(); y++)
         for (int x = 0; x < image.width(); x++)
-            if (Pixel(x, y) == 0xFF0000) {
+            if (image.pixel(x, y) == 0xFF0000) {
                 red++;
                 EXPECT_TRUE(x >= 150 && x < 200 && y >= 300 && y < 325) << x << "," << y;
             }
@@ -48,9 +47,7 @@ TEST_F(BitmapDeviceTest, NegativeSizesDrawWithTheirMagnitude)
     target.SetViewportExt(300, 300);
     target.SetDC(hdc);
     gpDevice = &target;
-    QImage src(2, 2, QImage::Format_RGB32);
-    src.fill(qRgb(0, 0, 255));
-    HBITMAP bm = GdiBitmapFromImage(src);
+    HBITMAP bm = SolidBitmap(2, 2, 0x0000FF);
     CBitmapDevice dev;
     dev.DrawBitmap(CVirtPoint(10, 10), CRect16(0, 0, -20, -10), bm);
     EXPECT_EQ(CountNotWhite(), 19 * 9);

@@ -1,10 +1,11 @@
-// A window DC on a white 32-bit image for the device tests, and pixel helpers.
+// A raster DC on a white 32-bit surface for the device tests, and pixel helpers.
 #pragma once
 #include "cedit/gdevice.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/qtbridge.h"
-#include <QImage>
+#include "tests/pixeldc.h"
+
 #include <gtest/gtest.h>
+#include <memory>
 
 // The object of a kind selected in hdc, found the standard way: swap a stock object in and out.
 inline HGDIOBJ SelectedObject(HDC hdc, int stockOfKind)
@@ -22,28 +23,26 @@ protected:
     void SetUp() override { MakeImage(200, 150); }
     void TearDown() override
     {
-        if (hdc)
-            DeleteDC(hdc);
+        surface.reset();
+        hdc = 0;
         gpDevice = nullptr;
     }
     void MakeImage(int w, int h)
     {
-        if (hdc)
-            DeleteDC(hdc);
-        image = QImage(w, h, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        hdc = GdiCreateImageDC(&image);
+        surface = std::make_unique<CPixelDC>(w, h);
+        hdc = surface->hdc;
     }
-    QRgb Pixel(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+    // What the DC shows now.
+    CPixels Snap() const { return surface->Snap(); }
+    void Put(const CPixels& p) { surface->Put(p); }
+    void Fill(uint32_t rgb) { surface->Fill(rgb); }
+    uint32_t Pixel(int x, int y) const { return surface->Pixel(x, y); }
     int CountNotWhite() const
     {
-        int n = 0;
-        for (int y = 0; y < image.height(); y++)
-            for (int x = 0; x < image.width(); x++)
-                n += Pixel(x, y) != 0xFFFFFF;
-        return n;
+        CPixels p = Snap();
+        return p.width() * p.height() - p.Count(0xFFFFFF);
     }
 
-    QImage image;
+    std::unique_ptr<CPixelDC> surface;
     HDC hdc = 0;
 };

@@ -1,10 +1,10 @@
 // The font manager on the fixed-width back-end (reference resolution, cache, rounded run
 // positions, scripts, line spacing, the width fallbacks) and once on the installed fonts.
 #include "cedit/fontmgr.h"
-#include "cedit/fontmgrfake.h"
 #include "cedit/gdevice.h"
 #include "platform/gdi/fontic.h"
 #include "platform/gdi/gdi.h"
+#include "tests/cedit/fontfake.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -68,7 +68,7 @@ protected:
         std::vector<TTextRec> out;
         if (!meta)
             return out;
-        gpDevice->ReleaseFont();
+        device.ReleaseFont();
         device.SetDC(nullptr);
         gpDevice = nullptr;
         HMETAFILE hmf = CloseMetaFile(meta);

@@ -173,7 +173,7 @@ TEST_F(DeviceTest, FontsAreMadeInChartUnitsOncePerIndex)
 
 TEST_F(DeviceTest, HatchedPolygonsPaintTheirGapsOpaque)
 {
-    image.fill(Qt::black);
+    Fill(0x000000);
     CGraphicDevice dev;
     dev.SetViewportExt(300, 300);   // one chart unit a pixel
     dev.SetDC(hdc);
@@ -186,7 +186,7 @@ TEST_F(DeviceTest, HatchedPolygonsPaintTheirGapsOpaque)
     int red = 0, white = 0;
     for (int y = 12; y < 58; y++)
         for (int x : {12, 30, 57, 102, 130, 147}) {
-            QRgb p = Pixel(x, y);
+            uint32_t p = Pixel(x, y);
             red += p == 0xFF0000;
             white += p == 0xFFFFFF;
         }

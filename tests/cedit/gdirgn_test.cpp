@@ -56,7 +56,7 @@ TEST_F(RegionTest, SetRectCoversRightAndBottomExclusive)
 
     rgn.Fill(hdc, (HBRUSH)GetStockObject(BLACK_BRUSH));
     EXPECT_EQ(CountNotWhite(), 100);
-    image.fill(Qt::white);
+    Fill(0xFFFFFF);
     EXPECT_EQ(rgn.SelectClip(hdc), SIMPLEREGION);
     RECT all = {0, 0, 200, 150};
     FillRect(hdc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));

@@ -1,4 +1,6 @@
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
+#include "core/switches.h"
+#include "platform/kernel/system.h"
 
 #include <gtest/gtest.h>
 

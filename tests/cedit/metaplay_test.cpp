@@ -1,6 +1,6 @@
 // Pictures drawn on the screen and recorded into the clipboard metafile land at their object's
 // place and size; damaged pictures draw what is valid.
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
 #include "cedit/metadev.h"
 #include "cedit/metaplay.h"
 #include "cedit/metarewr.h"
@@ -48,9 +48,10 @@ protected:
     CBox RedBox() const
     {
         CBox b;
+        CPixels image = Snap();
         for (int y = 0; y < image.height(); y++)
             for (int x = 0; x < image.width(); x++)
-                if (Pixel(x, y) == 0xFF0000) {
+                if (image.pixel(x, y) == 0xFF0000) {
                     b.count++;
                     b.left = std::min(b.left, x), b.right = std::max(b.right, x);
                     b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
@@ -61,7 +62,7 @@ protected:
     CBox OnScreen(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
                   const METAFILEPICT& pict, CVirtPoint scroll)
     {
-        image.fill(Qt::white);
+        Fill(0xFFFFFF);
         CScreenDevice screen;
         screen.SetViewportExt(300, 300);
         screen.SetScroll(scroll.x, scroll.y);
@@ -90,7 +91,7 @@ protected:
         dev.SetDC(0);
         gpDevice = nullptr;
         HMETAFILE outer = CloseMetaFile(mdc);
-        image.fill(Qt::white);
+        Fill(0xFFFFFF);
         SaveDC(hdc);
         SetMapMode(hdc, MM_ANISOTROPIC);
         int w = clip.right - clip.left + 7, h = clip.bottom - clip.top + 7;
@@ -155,9 +156,7 @@ TEST_F(PlaybackTest, PictureWithABitmapLandsAtItsPlaceInTheClipboard)
     HDC pic = CreateMetaFile(nullptr);
     SetWindowOrg(pic, 0, 0);
     SetWindowExt(pic, 1000, 1000);
-    QImage red(4, 4, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
-    HBITMAP bm = GdiBitmapFromImage(red);
+    HBITMAP bm = SolidBitmap(4, 4, 0xFF0000);
     HDC mem = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(mem, AsGdiObj(bm));
     StretchBlt(pic, 0, 0, 1000, 1000, mem, 0, 0, 4, 4, SRCCOPY);
@@ -287,7 +286,7 @@ TEST_F(PlaybackTest, DamagedRecordsDrawWhatIsValid)
     HMETAFILE hmf = MakeMetaFile(records);
     ASSERT_NE(hmf, HMETAFILE(0));
     for (int mm : {MM_TEXT, MM_HIMETRIC, MM_ANISOTROPIC}) {
-        image.fill(Qt::white);
+        Fill(0xFFFFFF);
         CScreenDevice screen;
         screen.SetViewportExt(300, 300);
         screen.SetDC(hdc);

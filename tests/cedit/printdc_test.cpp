@@ -3,22 +3,19 @@
 #include "cedit/fontmgric.h"
 #include "cedit/printinfo.h"
 #include "cedit/prnport.h"
-#include "platform/gdi/gdi.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/profile.h"
 #include "platform/print/printers.h"
 #include "platform/print/queues.h"
 #include "tests/platform/pdf_check.h"
+#include "tests/tmpfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -27,8 +24,8 @@ class PrinterDC : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        setenv("TANDRIL_CONFIG_DIR", dir.path().toUtf8().constData(), 1);
+        ASSERT_TRUE(folder.MakeTmpFolder("tandril-printdc"));
+        setenv("TANDRIL_CONFIG_DIR", folder.dir.c_str(), 1);
         PrnSetTestQueues(nullptr, 0);   // the built-in printer alone, the default
         PrnRegisterWinIni();
         SetPrinterPort(nullptr);
@@ -39,7 +36,7 @@ protected:
         PrnSetTestQueues(nullptr, -1);
         unsetenv("TANDRIL_CONFIG_DIR");
     }
-    std::string File(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
+    std::string File(const char* name) const { return folder.Path(name); }
 
     // The built-in printer with that paper, as a chart's printer information holds it.
     static void PdfPrinter(CPrintInfo& p, BOOL fLandscape, SHORT paper)
@@ -51,7 +48,7 @@ protected:
         p.SetHandles(mode, names);
     }
 
-    QTemporaryDir dir;
+    CTmpFolder folder;
 };
 
 HFONT Arial(int height)
@@ -104,11 +101,11 @@ TEST_F(PrinterDC, APageWithARectangleAndTextOnThePapersAskedFor)
         ASSERT_EQ(EndDoc(dc), 1);
         DeleteDC(dc);
 
-        pdfcheck::TPdfInfo pdf = pdfcheck::Info(QString::fromStdString(out));
+        pdfcheck::TPdfInfo pdf = pdfcheck::Info(out);
         EXPECT_EQ(pdf.pages, 1);
         EXPECT_NEAR(pdf.width, c.width, 0.5);
         EXPECT_NEAR(pdf.height, c.height, 0.5);
-        EXPECT_TRUE(pdfcheck::Text(QString::fromStdString(out)).contains(QStringLiteral("Sales and Marketing")));
+        EXPECT_NE(pdfcheck::Text(out).find("Sales and Marketing"), std::string::npos);
     }
 }
 
@@ -130,7 +127,7 @@ TEST_F(PrinterDC, CancellingAfterTheFirstPageLeavesNoFile)
     EXPECT_LE(StartPage(dc), 0);   // the job is over
     AbortDoc(dc);
     DeleteDC(dc);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out)));
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(PrinterDC, APrinterThatIsNotInstalledGetsNoDC)

@@ -50,6 +50,10 @@ inline void SetWinIni(const std::string& section, const std::string& key, const 
     else WinIni()[k] = value;
 }
 
+// The default printer information, handed in where it is needed, and as the printing layer sees it.
+inline const CPrinterSetup& Default() { return gSession.GetDefaultPInfo(); }
+inline CPrintInfo& DefaultInfo() { return *AsPrintInfo(&gSession.GetDefaultPInfo()); }
+
 struct TFakePrinter {
     const char* device;
     const char* driver;

@@ -38,7 +38,7 @@ protected:
         CBinaryFile f;
         f.fQuiet = 1;
         EXPECT_TRUE(f.Open(path.c_str(), kReadOnly));
-        BOOL ok = p.Read(f, fLandscape, paper);
+        BOOL ok = p.Read(f, fLandscape, paper, Default());
         BYTE next = 0;
         if (pAtSentinel) *pAtSentinel = ok && f.Read(&next, 1) && next == 0x5A;
         return ok;
@@ -63,7 +63,7 @@ TEST(PrintUnits, ConversionTable)
 
 TEST_F(PrintInfo, DefaultFollowsTheSystem)
 {
-    CPrintInfo& d = gSession.GetDefaultPInfo();
+    CPrintInfo& d = DefaultInfo();
     EXPECT_EQ(Names(d), "Laser|LASERDRV|LPT1:|1");
     EXPECT_TRUE(d.IsDefaultPrinter());
     EXPECT_STREQ(d.GetDisplayName(), "(Laser on LPT1:)");
@@ -209,7 +209,7 @@ TEST_F(PrintInfo, RecordRoundTrip)
     EXPECT_EQ(q.GetDefaultSource(), 2);
     EXPECT_EQ(Dm(q)->dmTTOption, DMTT_BITMAP);
     EXPECT_TRUE(q.SameDevice(p));
-    EXPECT_FALSE(q.SameDevice(gSession.GetDefaultPInfo()));
+    EXPECT_FALSE(q.SameDevice(DefaultInfo()));
 
     // Without blocks: three empty names and the default flag.
     CPrintInfo none;
@@ -264,7 +264,7 @@ TEST_F(PrintInfo, TruncatedRecordsChangeNothing)
             CBinaryFile f;
             f.fQuiet = 1;
             ASSERT_TRUE(f.Open(path.c_str(), kReadOnly));
-            EXPECT_FALSE(p.Read(f, 0, 1)) << n;
+            EXPECT_FALSE(p.Read(f, 0, 1, Default())) << n;
             EXPECT_EQ(Names(p), "Ink|INKDRV|COM1:|0") << n;
             EXPECT_TRUE(p.IsLandscape()) << n;
         }
@@ -274,7 +274,7 @@ TEST_F(PrintInfo, TruncatedRecordsChangeNothing)
     std::string path = Make("v3.bin", B(3) + whole.substr(1));
     CBinaryFile f;
     ASSERT_TRUE(f.Open(path.c_str(), kReadOnly));
-    EXPECT_FALSE(p.Read(f, 0, 1));
+    EXPECT_FALSE(p.Read(f, 0, 1, Default()));
     ASSERT_GE(ShownMessageQty(), 1);
     EXPECT_EQ(GetShownMessage(ShownMessageQty() - 1)->messageId, 3708);
 }
@@ -284,14 +284,14 @@ TEST_F(PrintInfo, IniSection)
     CPrintInfo p;
     MakePrinter(p, "Ink", "INKDRV", "COM1:", 0, 1);
     const_cast<DEVMODE*>(Dm(p))->dmDefaultSource = 3;
-    p.WriteIni();
+    p.WriteIni(Default());
     std::string ini = ReadAll(Ini());
     EXPECT_NE(ini.find("Default Source=3"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Default=0"), std::string::npos) << ini;
     EXPECT_NE(ini.find("device=Ink,INKDRV,COM1:"), std::string::npos) << ini;
 
     CPrintInfo q;
-    q.ReadIni(1, 9);
+    q.ReadIni(1, 9, Default());
     EXPECT_EQ(Names(q), "Ink|INKDRV|COM1:|0");
     EXPECT_EQ(q.GetDefaultSource(), 3);
     EXPECT_TRUE(q.IsLandscape());
@@ -307,41 +307,41 @@ TEST_F(PrintInfo, IniSection)
     for (const auto& t : table) {
         WritePrivateProfileString("WPrintInfo", "device", t.device, "OSTREL.INI");
         CPrintInfo r;
-        r.ReadIni(0, 1);
+        r.ReadIni(0, 1, Default());
         EXPECT_EQ(Names(r), t.names) << t.device;
     }
     WritePrivateProfileString("WPrintInfo", "device", "Ink,INKDRV,COM1:", "OSTREL.INI");
     WritePrivateProfileString("WPrintInfo", "Default", "1", "OSTREL.INI");
     CPrintInfo r;
-    r.ReadIni(0, 1);
+    r.ReadIni(0, 1, Default());
     EXPECT_EQ(Names(r), "Laser|LASERDRV|LPT1:|1");
 
     // Without a DEVMODE nothing names the printer, and it becomes the default.
     CPrintInfo noMode;
     noMode.SetHandles(nullptr, MakeDevNames("Ink", "INKDRV", "COM1:", 0));
-    noMode.WriteIni();
+    noMode.WriteIni(Default());
     EXPECT_EQ(Names(noMode), "Laser|LASERDRV|LPT1:|1");
 }
 
 TEST_F(PrintInfo, SyncWithDefault)
 {
     CPrintInfo none;
-    EXPECT_TRUE(none.SyncWithDefault());
+    EXPECT_TRUE(none.SyncWithDefault(Default()));
     EXPECT_EQ(Names(none), "Laser|LASERDRV|LPT1:|1");
 
     CPrintInfo same;
     MakePrinter(same, "LASER", "LASERDRV", "LPT1:");
-    EXPECT_FALSE(same.SyncWithDefault());
+    EXPECT_FALSE(same.SyncWithDefault(Default()));
 
     CPrintInfo other;
     MakePrinter(other, "Ink", "INKDRV", "COM1:");
-    EXPECT_FALSE(other.SyncWithDefault());
+    EXPECT_FALSE(other.SyncWithDefault(Default()));
 
     // It followed the default, which is now another printer.
-    CPrintInfo followed(gSession.GetDefaultPInfo());
+    CPrintInfo followed(DefaultInfo());
     SetWinIni("windows", "device", "Ink,INKDRV,COM1:");
     ResetDefault();
-    EXPECT_TRUE(followed.SyncWithDefault());
+    EXPECT_TRUE(followed.SyncWithDefault(Default()));
     EXPECT_EQ(Names(followed), "Ink|INKDRV|COM1:|1");
 }
 
@@ -362,8 +362,8 @@ TEST_F(PrintInfo, ReportPrinterChange)
 {
     CPrintInfo p;
     MakePrinter(p, "Ink", "INKDRV", "COM1:");
-    p.ReportPrinterChange(0, 4108);
-    p.ReportPrinterChange(0, 4107);
+    p.ReportPrinterChange(0, 4108, Default());
+    p.ReportPrinterChange(0, 4107, Default());
     ASSERT_EQ(ShownMessageQty(), 2);
     const CShownMessage* m = GetShownMessage(0);
     EXPECT_EQ(m->messageId, 3526);
@@ -379,8 +379,8 @@ TEST_F(PrintInfo, ReportPrinterChangeHelpsOnTheMessageNumber)
     CPrintInfo p;
     MakePrinter(p, "Ink", "INKDRV", "COM1:");
     gHelpContext = 7101;
-    p.ReportPrinterChange(0, 4108);
-    p.ReportPrinterChange(0, 0);
+    p.ReportPrinterChange(0, 4108, Default());
+    p.ReportPrinterChange(0, 0, Default());
     EXPECT_EQ(gHelpContext, 7101);
     gHelpContext = -1;
     ASSERT_EQ(ShownMessageQty(), 2);
@@ -417,7 +417,7 @@ TEST(PrintService, BuiltInPrinter)
     setenv("TANDRIL_CONFIG_DIR", config.dir.c_str(), 1);
     PrnSetTestQueues(nullptr, 0);
     PrnRegisterWinIni();
-    CPrintInfo& d = gSession.GetDefaultPInfo();
+    CPrintInfo& d = DefaultInfo();
     d.ResetToDefault();
     EXPECT_STREQ(d.GetDeviceName(), "PDF");
     EXPECT_NE(d.hDevMode, nullptr);

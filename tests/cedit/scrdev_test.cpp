@@ -22,9 +22,11 @@ protected:
     // The image with a few colours on it, so that a lost pixel shows.
     void Paint()
     {
+        CPixels image = Snap();
         for (int y = 0; y < image.height(); y++)
             for (int x = 0; x < image.width(); x++)
-                image.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+                image.setPixel(x, y, uint32_t((x * 7) & 255) << 16 | uint32_t((y * 5) & 255) << 8 | uint32_t(((x + y) * 3) & 255));
+        Put(image);
     }
 
     CScreenDevice dev;
@@ -77,12 +79,13 @@ TEST_F(ScreenTest, SetZoomPutsTheExtentOnTheDC)
 TEST_F(ScreenTest, HandleDrawnTwiceRestores)
 {
     Paint();
-    QImage before = image.copy();
+    CPixels before = Snap();
     dev.SetScroll(-20, -20);
     dev.UpdateVisible();
     dev.DrawHandle(CVirtPoint(30, 40), 0, 0);
     // 9 x 9 black pixels (NOTXOR of black inverts) centred on device (50, 60).
     int changed = 0, minX = 999, maxX = -1, minY = 999, maxY = -1;
+    CPixels image = Snap();
     for (int y = 0; y < image.height(); y++)
         for (int x = 0; x < image.width(); x++)
             if (image.pixel(x, y) != before.pixel(x, y)) {
@@ -97,12 +100,12 @@ TEST_F(ScreenTest, HandleDrawnTwiceRestores)
     EXPECT_EQ(minY, 56);
     EXPECT_EQ(maxY, 64);
     dev.DrawHandle(CVirtPoint(30, 40), 0, 0);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
 
     dev.DrawHandle(CVirtPoint(100, 30), 1, 1);
-    EXPECT_NE(image, before);
+    EXPECT_NE(Snap(), before);
     dev.DrawHandle(CVirtPoint(100, 30), 1, 1);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
     // The DC's own mapping and raster operation are as they were.
     EXPECT_EQ(GetMapMode(hdc), MM_ANISOTROPIC);
     EXPECT_EQ(GetROP2(hdc), R2_COPYPEN);
@@ -123,36 +126,36 @@ TEST_F(ScreenTest, GrayHandlesUseTheLightGreyBrush)
 TEST_F(ScreenTest, RectHandlesTwiceRestoreEvenWhenTheyOverlap)
 {
     Paint();
-    QImage before = image.copy();
+    CPixels before = Snap();
     dev.DrawRectHandles(CVirtRect(20, 20, 120, 100), 0);
     EXPECT_EQ(Pixel(20, 20), ~before.pixel(20, 20) & 0xFFFFFF);
     EXPECT_EQ(Pixel(120, 100), ~before.pixel(120, 100) & 0xFFFFFF);
     dev.DrawRectHandles(CVirtRect(20, 20, 120, 100), 0);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
     // Narrower than a handle: the overlap is inverted twice, so it keeps its colour.
     dev.DrawRectHandles(CVirtRect(60, 60, 64, 90), 1);
-    EXPECT_EQ(image.pixel(62, 60), before.pixel(62, 60));
-    EXPECT_NE(image.pixel(57, 60), before.pixel(57, 60));
+    EXPECT_EQ(Pixel(62, 60), before.pixel(62, 60));
+    EXPECT_NE(Pixel(57, 60), before.pixel(57, 60));
     dev.DrawRectHandles(CVirtRect(60, 60, 64, 90), 1);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
 }
 
 TEST_F(ScreenTest, RubberLinesTwiceRestore)
 {
     Paint();
-    QImage before = image.copy();
+    CPixels before = Snap();
     CVirtSegment a = {CVirtPoint(10, 10), CVirtPoint(150, 120)};
     CVirtSegment b = {CVirtPoint(10, 100), CVirtPoint(190, 100)};
     dev.XorLines(&a, &b, 1);
-    EXPECT_NE(image, before);
+    EXPECT_NE(Snap(), before);
     EXPECT_EQ(GetROP2(hdc), R2_COPYPEN);
     dev.XorLines(&a, &b, 1);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
     dev.XorLines(&a, nullptr, 0);
     dev.XorLines(nullptr, &a, 0);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
 
-    image.fill(Qt::white);
+    Fill(0xFFFFFF);
     dev.XorLines(&b, nullptr, 1);
     EXPECT_EQ(Pixel(50, 100), 0x00007Fu);   // dark blue
     dev.XorLines(nullptr, nullptr, 1);
@@ -164,19 +167,20 @@ TEST_F(ScreenTest, RubberLinesTwiceRestore)
 TEST_F(ScreenTest, DottedRectInsideAnXorPass)
 {
     Paint();
-    QImage before = image.copy();
+    CPixels before = Snap();
     dev.SetXorMode(1);
     EXPECT_TRUE(dev.IsXorMode());
     dev.DrawDottedRect(CVirtPoint(20, 30), CRect16(0, 0, 100, 50));
     EXPECT_EQ(GetROP2(hdc), R2_NOTXORPEN);
     int onTop = 0;
+    CPixels image = Snap();
     for (int x = 20; x < 120; x++)
         onTop += image.pixel(x, 30) != before.pixel(x, 30);
     EXPECT_GT(onTop, 20);   // dotted: some pixels of the edge, not all
     EXPECT_LT(onTop, 80);
-    EXPECT_EQ(image.pixel(70, 55), before.pixel(70, 55));
+    EXPECT_EQ(Pixel(70, 55), before.pixel(70, 55));
     dev.DrawDottedRect(CVirtPoint(20, 30), CRect16(0, 0, 100, 50));
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
     dev.SetXorMode(0);
     EXPECT_EQ(GetROP2(hdc), R2_COPYPEN);
 }
@@ -184,16 +188,16 @@ TEST_F(ScreenTest, DottedRectInsideAnXorPass)
 TEST_F(ScreenTest, RegionInvertedTwiceRestores)
 {
     Paint();
-    QImage before = image.copy();
+    CPixels before = Snap();
     RECT r1 = {10, 10, 60, 40};
     RECT r2 = {40, 20, 120, 90};
     CRegion rgn(r1);
     rgn.UnionRect(r2);
     dev.InvertRegion(rgn);
-    EXPECT_EQ(image.pixel(50, 30) & 0xFFFFFF, ~before.pixel(50, 30) & 0xFFFFFF);   // once, in the overlap
-    EXPECT_EQ(image.pixel(5, 5), before.pixel(5, 5));
+    EXPECT_EQ(Pixel(50, 30) & 0xFFFFFF, ~before.pixel(50, 30) & 0xFFFFFF);   // once, in the overlap
+    EXPECT_EQ(Pixel(5, 5), before.pixel(5, 5));
     dev.InvertRegion(rgn);
-    EXPECT_EQ(image, before);
+    EXPECT_EQ(Snap(), before);
 }
 
 TEST_F(ScreenTest, OutlineModeIsDottedAndHollow)
@@ -214,8 +218,9 @@ TEST_F(ScreenTest, OutlineModeIsDottedAndHollow)
     dev.PolyPolygon(set);
     EXPECT_EQ(Pixel(70, 60), 0xFFFFFFu);   // hollow
     int onTop = 0;
+    CPixels shown = Snap();
     for (int x = 20; x < 120; x++)
-        onTop += Pixel(x, 20) == 0;
+        onTop += shown.pixel(x, 20) == 0;
     EXPECT_GT(onTop, 20);
     EXPECT_LT(onTop, 80);
     dev.PolyPolygon(set);

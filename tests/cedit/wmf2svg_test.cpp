@@ -1,6 +1,6 @@
 // A chart drawing recorded through the metafile device is a metafile another program reads:
 // libwmf's wmf2svg turns it into SVG with the shapes that were drawn.
-#include "cedit/globals.h"
+#include "cedit/clipstate.h"
 #include "cedit/metadev.h"
 #include "devfixture.h"
 #include "tests/tmpfolder.h"
@@ -40,8 +40,6 @@ int Count(const std::string& text, const std::string& what)
 
 TEST(Wmf2Svg, RecordedChartConvertsWithItsShapes)
 {
-    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "wmf2svg is not installed";
     CTmpFolder folder;
     ASSERT_TRUE(folder.MakeTmpFolder("tandril_wmf"));
     std::string wmfPath = folder.Path("chart.wmf");

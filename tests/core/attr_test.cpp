@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "platform/kernel/profile.h"
 #include "tests/core/symbolbytes.h"
 #include "tests/tmpfolder.h"

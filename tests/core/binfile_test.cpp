@@ -1,6 +1,6 @@
 #include "core/binfile.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "tests/tmpfolder.h"
 
 #include <gtest/gtest.h>

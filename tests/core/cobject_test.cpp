@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cedit/appstate.h"
 #include "core/handle.h"
+#include "core/message.h"
 #include "core/physcont.h"
 #include "core/settings.h"
 #include "tests/core/fontfile.h"

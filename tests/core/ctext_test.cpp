@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/textfake.h"
 

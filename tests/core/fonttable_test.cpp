@@ -1,6 +1,6 @@
 #include "core/fonttable.h"
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "tests/core/fontfile.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "cedit/appstate.h"
 #include "core/memzone.h"
+#include "core/message.h"
 #include "tests/core/testkinds.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cedit/appstate.h"
 #include "core/fonttable.h"
+#include "core/message.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/testkinds.h"
 

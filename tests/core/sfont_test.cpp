@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "platform/kernel/system.h"
 #include "tests/core/fontfile.h"
 

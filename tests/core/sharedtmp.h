@@ -1,7 +1,8 @@
 // A temporary folder for the tests of shared files and charts, byte strings of sharing headers,
 // and a second program: a child process that holds a file until it is told to let go.
 #pragma once
-#include "cedit/appstate.h"
+#include "core/message.h"
+#include "core/sessionstamp.h"
 #include "core/settings.h"
 #include "core/sharedfile.h"
 #include "tests/tmpfolder.h"
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(MakeTmpFolder("tandril-shared"));
         setenv("TANDRIL_CONFIG_DIR", dir.c_str(), 1);
         gSession.prefs.SetUserName("Bea");
-        gApp.GetSessionStamp();
+        gSessionStamp.Get();
         ClearShownMessages();
     }
     void TearDown() override
@@ -64,7 +65,7 @@ protected:
         unsetenv("TANDRIL_CONFIG_DIR");
         RemoveTmpFolder();
     }
-    static uint32_t Stamp() { return uint32_t(gApp.GetSessionStamp()); }
+    static uint32_t Stamp() { return uint32_t(gSessionStamp.Get()); }
 };
 
 // Another program: a child with its own run stamp and user name opens `path` for writing,
@@ -81,7 +82,7 @@ public:
             close(up[0]);
             close(down[1]);
             gSession.prefs.SetUserName(user);
-            gApp.sessionStamp ^= 0x5A5A5A5A;
+            gSessionStamp.sessionStamp ^= 0x5A5A5A5A;
             CSharedFile f;
             char ok = f.Open(path.c_str(), CSharedFile::kChartMagic) == CSharedFile::shHELD && f.TakeHold();
             if (write(up[1], &ok, 1) != 1) _exit(2);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "cedit/appstate.h"
-#include "cedit/globals.h"
 #include "core/binfile.h"
+#include "core/message.h"
+#include "core/switches.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"
 

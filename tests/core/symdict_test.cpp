@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cedit/appstate.h"
 #include "core/binfile.h"
+#include "core/message.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"
 

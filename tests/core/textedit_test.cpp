@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/settings.h"
 #include "tests/core/textfixture.h"
 

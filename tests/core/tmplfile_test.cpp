@@ -5,7 +5,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "cedit/appstate.h"
+#include "core/message.h"
 #include "core/symdict.h"
 #include "platform/kernel/dosfile.h"
 #include "tests/core/fontfile.h"

@@ -360,8 +360,6 @@ TEST_F(GdiMetafile, PlayingIntoARecordingNestsThePicture)
 
 TEST_F(GdiMetafile, ReadableByLibwmf)
 {
-    if (access("/usr/bin/wmf2svg", X_OK) != 0)
-        GTEST_SKIP() << "wmf2svg (package libwmf-bin) is not installed";
     HDC mdc = CreateMetaFile(nullptr);
     SetWindowOrg(mdc, 0, 0);
     SetWindowExt(mdc, 400, 300);

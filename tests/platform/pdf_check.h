@@ -1,41 +1,45 @@
 // What poppler's tools read from a PDF: page count and size, and the text.
 #pragma once
-#include <QProcess>
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
 
 namespace pdfcheck {
 
-inline QString Run(const QString& program, const QStringList& args)
+// The standard output of `program path` (the path single-quoted for the shell); empty when it
+// fails.
+inline std::string Run(const std::string& program, const std::string& path, const std::string& more = "")
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    FILE* p = popen((program + " " + quoted + more + " 2>/dev/null").c_str(), "r");
+    if (!p) return std::string();
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
 }
 
 struct TPdfInfo { int pages = 0; double width = 0, height = 0; };
 
 // Pages and the first page's size in points.
-inline TPdfInfo Info(const QString& path)
+inline TPdfInfo Info(const std::string& path)
 {
     TPdfInfo info;
-    QString out = Run(QStringLiteral("pdfinfo"), { path });
-    auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
-    if (size.hasMatch()) {
-        info.width = size.captured(1).toDouble();
-        info.height = size.captured(2).toDouble();
+    std::string out = Run("pdfinfo", path);
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex("Pages:\\s+(\\d+)"))) info.pages = std::stoi(m[1]);
+    if (std::regex_search(out, m, std::regex("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))) {
+        info.width = std::stod(m[1]);
+        info.height = std::stod(m[2]);
     }
     return info;
 }
 
 // The text of every page.
-inline QString Text(const QString& path)
-{
-    return Run(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-}
+inline std::string Text(const std::string& path) { return Run("pdftotext", path, " -"); }
 
 }  // namespace pdfcheck

@@ -249,8 +249,8 @@ TEST_F(PrintDC, TextAndShapesReachThePage)
     ASSERT_EQ(EndDoc(dc), 1);
     DeleteDC(dc);
     DeleteObject(font);
-    EXPECT_EQ(pdfcheck::Info(QString::fromStdString(out)).pages, 1);
-    EXPECT_TRUE(pdfcheck::Text(QString::fromStdString(out)).contains(QStringLiteral("Quarterly flow")));
+    EXPECT_EQ(pdfcheck::Info(out).pages, 1);
+    EXPECT_NE(pdfcheck::Text(out).find("Quarterly flow"), std::string::npos);
 }
 
 TEST_F(PrintDC, FramesOfTheEscapesMakePagesWithoutATrailingBlankOne)
@@ -268,7 +268,7 @@ TEST_F(PrintDC, FramesOfTheEscapesMakePagesWithoutATrailingBlankOne)
     EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);   // page 3, empty
     EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
     DeleteDC(dc);
-    EXPECT_EQ(pdfcheck::Info(QString::fromStdString(out)).pages, 3);
+    EXPECT_EQ(pdfcheck::Info(out).pages, 3);
 }
 
 namespace {

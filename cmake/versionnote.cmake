@@ -1,0 +1,27 @@
+# tandril_version_note(TARGET DESCRIPTION): embeds the version note in a program of the build, read
+# by the installer's version services (platform/install/elfnote.h gives the layout). The numbers
+# and texts come from the project's version.
+set(TANDRIL_NOTE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/versionnote.cpp.in)
+
+function(tandril_version_note target description)
+    foreach(part MAJOR MINOR PATCH TWEAK)
+        set(v ${PROJECT_VERSION_${part}})
+        if(NOT v)
+            set(v 0)
+        endif()
+        math(EXPR NOTE_${part} "${v}")
+    endforeach()
+    math(EXPR NOTE_VERSION_MS "(${NOTE_MAJOR} << 16) | ${NOTE_MINOR}")
+    math(EXPR NOTE_VERSION_LS "(${NOTE_PATCH} << 16) | ${NOTE_TWEAK}")
+    get_target_property(output ${target} OUTPUT_NAME)
+    if(NOT output)
+        set(output ${target})
+    endif()
+    set(NOTE_DESCRIPTION "${description}")
+    set(NOTE_INTERNAL_NAME "${target}")
+    set(NOTE_ORIGINAL_NAME "${output}")
+    set(NOTE_VERSION_TEXT "${PROJECT_VERSION}")
+    set(out ${CMAKE_BINARY_DIR}/gen/versionnote_${target}.cpp)
+    configure_file(${TANDRIL_NOTE_TEMPLATE} ${out} @ONLY)
+    target_sources(${target} PRIVATE ${out})
+endfunction()

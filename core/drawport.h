@@ -1,0 +1,36 @@
+// What chart objects, symbols and primitives ask of the device they draw on, in chart units: the
+// pen and fill of a record and its line style, poly-polygons and point lists, whether the device
+// draws outlines only and whether it flattens curves adaptively, inverting a region, and the grey
+// fill of a shape's wrap area. The devices of the printing layer implement it; gpDevice is the
+// one being drawn on.
+#pragma once
+#include "core/attr.h"
+#include "core/polyset.h"
+#include "core/virtual.h"
+#include "platform/kernel/wintypes.h"
+
+class CTextRegion;
+
+class CDrawPort {
+public:
+    // Outline mode: dotted black pens, hollow brushes, no text (feedback on the screen).
+    virtual BOOL IsOutline() = 0;
+    virtual BOOL UseAdaptiveCurves() = 0;
+
+    virtual void SetAttr(const CPenAttr& a) = 0;
+    virtual const CPenAttr& GetAttr() const = 0;
+    virtual void SetLineStyle(int style) = 0;
+
+    virtual void PolyPolygon(const CPolygonSet& set) = 0;
+    virtual void DrawPointList(const CPolygonSet& list) = 0;
+    virtual void InvertRegion(const CTextRegion& region) = 0;
+    // The wrap area of a shape in grey, where the device shows it (the screen); r is in chart
+    // units like every figure.
+    virtual void FillWrapArea(const CRect16& r) = 0;
+
+protected:
+    ~CDrawPort() = default;   // a device is destroyed as the class it was built as
+};
+
+// The device everything draws on; null outside drawing.
+inline CDrawPort* gpDevice = nullptr;

@@ -1,0 +1,6 @@
+#include "core/switches.h"
+
+SHORT gSwitchShowWrap = 0;
+SHORT gSwitchUseAttach = 0;
+SHORT gSwitchShowAttach = 0;
+SHORT gSwitchShowPrtErrs = 0;

@@ -1,0 +1,64 @@
+// What the installer asks and shows: its dialogs, message boxes, backdrop and help. The dialog
+// layer implements it with the installer's dialogs 1 to 4, 6 and 7; the unattended run answers
+// every question itself. The installer's working code reaches it only through gpUi.
+#pragma once
+#include "platform/kernel/wintypes.h"
+
+// Message box styles and answers, with their usual values.
+enum : UINT {
+    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF,
+    MB_ICONQUESTION = 0x20, MB_ICONINFORMATION = 0x40, MB_TASKMODAL = 0x2000,
+};
+enum { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// Controls of the progress dialog 4 and the messages its progress bar "meter" understands.
+enum { idcPHASE = 103, idcITEM = 104 };
+enum : UINT { WM_USER = 0x400, MTR_SETTOTAL = WM_USER, MTR_SETPOS = WM_USER + 2 };
+
+// Answers of dialog 6 (file in use) and dialog 7 (version conflict); 3 aborts in both.
+enum { idABORTSETUP = 3, idTRYAGAIN = 4, idDONTINSTALL = 5, idINSTALLNEW = 6, idKEEPEXISTING = 7 };
+
+// The parameter of dialog 7.
+struct TConflict {
+    const char* existingPath;   // the copy already installed
+    const char* sourcePath;     // the file on the distribution
+    const char* newPath;        // its expanded temporary copy beside the target
+    DWORD flags;                // VerInstallFile's result
+};
+
+class CSetupUi {
+public:
+    virtual ~CSetupUi() {}
+
+    // Dialog 1 ("Initializing Setup"), shown while the script is read.
+    virtual void StartNotice(bool fShow) = 0;
+    // The backdrop with the product's names.
+    virtual void ShowBackdrop(const char* appName, const char* appName2) = 0;
+    // A message box captioned `caption`; answers the button pressed (ID...).
+    virtual int MessageBox(const char* text, const char* caption, UINT style) = 0;
+
+    // Dialog 2: the destination as typed (at most size - 1 bytes); IDOK or IDCANCEL.
+    virtual int DestinationDialog(const char* defDir, char* dest, int size) = 0;
+    // Dialog 3: asks for disk `label`; the source folder is edited in place; IDOK or IDCANCEL.
+    virtual int InsertDiskDialog(const char* label, char* sourceDir, int size) = 0;
+    // Dialog 6: idTRYAGAIN, idDONTINSTALL or idABORTSETUP.
+    virtual int InUseDialog(const char* path) = 0;
+    // Dialog 7: idINSTALLNEW, idKEEPEXISTING or idABORTSETUP.
+    virtual int MismatchDialog(const TConflict& conflict) = 0;
+
+    // Dialog 4, modeless: made hidden, shown while work goes on, destroyed at the end.
+    virtual void ProgressCreate() = 0;
+    virtual void ProgressShow(bool fShow) = 0;
+    virtual void ProgressDestroy() = 0;
+    virtual void ProgressText(int control, const char* text) = 0;
+    virtual void ProgressMeter(UINT message, int value) = 0;
+    // Dispatches what is pending; true once the user confirmed cancelling.
+    virtual bool ProgressCancelled() = 0;
+
+    // Help on a context of the installer's help file; HELP_QUIT at the end.
+    virtual void ShowHelp(const char* file, int context) = 0;
+    virtual void QuitHelp() = 0;
+};
+
+extern CSetupUi* gpUi;

@@ -1,0 +1,278 @@
+// The safe save and its failures, Save As over older files, clip files, and bodies cut short at
+// every offset.
+#include "core/cchart.h"
+
+#include "tests/cedit/chartfiles.h"
+
+using namespace charttest;
+using namespace chartfiles;
+using namespace sharedtmp;
+
+namespace {
+
+int SayNo(const CPromptInfo&) { return idNO; }
+
+std::string BaseName(const char* path) { return std::filesystem::path(path).filename().string(); }
+
+// Every write, flush, rename, read and seek of a save fails in turn. After each attempt the
+// chart's file on disk holds the old chart or the new one, whole; a failed save leaves the chart
+// modified and no temporary file behind.
+TEST_F(ChartFiles, SaveWithFaults)
+{
+    SaveNew("chart.tdc");
+    const TDosOp ops[] = {dopWRITE, dopFLUSH, dopRENAME, dopREAD, dopSEEK};
+    const char* opNames[] = {"write", "flush", "rename", "read", "seek"};
+    int failedSaves = 0, takeovers = 0;
+    BYTE tag = 'a';
+    for (size_t k = 0; k < sizeof ops / sizeof ops[0]; k++) {
+        int cleanRun = 0;
+        for (long n = 1; n < 400 && cleanRun < 5; n++) {
+            SCOPED_TRACE(std::string(opNames[k]) + " " + std::to_string(n));
+            pChart->AddLast(MakeBox(50, 50, 10, 10, tag));
+            tag = BYTE(tag == 'z' ? 'a' : tag + 1);
+            pChart->Commit();
+            std::string oldName = pChart->GetFile()->GetName();
+            std::string before = OnDisk(oldName);
+            std::string wanted = Describe(*pChart);
+
+            DosInjectFault(ops[k], n);
+            BOOL ok = pChart->Save();
+            DosInjectFault(ops[k], 0);
+
+            std::string name = pChart->GetFile()->GetName();
+            std::string now = OnDisk(name);
+            if (ok) {
+                cleanRun++;
+                EXPECT_EQ(now, wanted);
+                EXPECT_FALSE(pChart->IsModified());
+                EXPECT_EQ(name, oldName);
+            } else {
+                cleanRun = 0;
+                failedSaves++;
+                EXPECT_TRUE(pChart->IsModified());   // closing still asks
+                if (name == oldName) {
+                    EXPECT_TRUE(now == before || now == wanted) << now;
+                } else {
+                    takeovers++;   // the complete temporary file took the chart's place
+                    EXPECT_EQ(now, wanted);
+                }
+            }
+            EXPECT_EQ(Files(), std::vector<std::string>{BaseName(name.c_str())});
+            EXPECT_TRUE(pChart->GetFile()->IsWriteHeld());
+        }
+    }
+    EXPECT_GT(failedSaves, 10);
+    EXPECT_GT(takeovers, 0);
+}
+
+// A copy that fails once the chart's file was written into: the chart's file goes, the user is
+// told both names, and the chart lives on in the temporary file beside it.
+TEST_F(ChartFiles, FailedCopyHandsTheChartToTheTemporaryFile)
+{
+    std::string path = SaveNew("chart.tdc");
+    pChart->AddLast(MakeBox(60, 60, 10, 10, 'n'));
+    pChart->Commit();
+    std::string wanted = Describe(*pChart);
+    std::string temp = Path("TD400000.TDC");
+    BOOL taken = 0;
+    for (long n = 1; n < 200 && !taken; n++) {
+        ClearShownMessages();
+        DosInjectFault(dopWRITE, n);
+        BOOL ok = pChart->Save();
+        DosInjectFault(dopWRITE, 0);
+        taken = std::string(pChart->GetFile()->GetName()) != path;
+        if (!taken && ok) break;
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(std::string(pChart->GetFile()->GetName()), temp);
+    EXPECT_FALSE(FileExists(path.c_str()));
+    ASSERT_NE(LastShown(), nullptr);
+    EXPECT_EQ(LastShown()->messageId, 3715);
+    std::string text = path + " is corrupt. The file has been saved as " + temp + ".";
+    EXPECT_STREQ(LastShown()->text, text.c_str());
+    EXPECT_EQ(OnDisk(temp), wanted);
+    // Writes fail at the first one: no temporary file can be made.
+    ClearShownMessages();
+    DosInjectFault(dopWRITE, 1);
+    EXPECT_FALSE(pChart->Save());
+    DosInjectFault(dopWRITE, 0);
+    EXPECT_EQ(ShownCount(3709), 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{"TD400000.TDC"});
+}
+
+// A chart file that was closed (a removable drive) and is now held by someone else: the save
+// stops and the original stays.
+TEST_F(ChartFiles, SaveStopsWhenTheFileCannotBeHeld)
+{
+    std::string path = SaveNew("chart.tdc");
+    pChart->GetFile()->fRemovable = 1;
+    pChart->GetFile()->Close();
+    std::string original = Slurp(path);
+    pChart->DeleteObject(c);
+    pChart->Commit();
+    {
+        CSecondProgram other;
+        ASSERT_TRUE(other.Hold(path, "Alice"));
+        original = Slurp(path);
+        ClearShownMessages();
+        EXPECT_FALSE(pChart->Save());
+        EXPECT_EQ(ShownCount(3713), 1);
+        EXPECT_EQ(Slurp(path), original);
+        EXPECT_TRUE(pChart->IsModified());
+        EXPECT_EQ(Files(), std::vector<std::string>{"chart.tdc"});
+    }
+    // Let go: the save goes through and the file is closed again.
+    EXPECT_TRUE(pChart->Save());
+    EXPECT_FALSE(pChart->GetFile()->IsOpen());
+    EXPECT_EQ(OnDisk(path), "A B L");
+
+    std::filesystem::remove(path);
+    ClearShownMessages();
+    EXPECT_FALSE(pChart->Save());
+    EXPECT_EQ(ShownCount(3720), 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// Each save bumps the chart file's own counter twice, so a reader notices two saves in a row.
+TEST_F(ChartFiles, EverySaveBumpsTheCounter)
+{
+    std::string path = SaveNew("chart.tdc");
+    EXPECT_EQ(CounterOf(Slurp(path)), 2);
+    for (int expected : {4, 6, 8}) {
+        ASSERT_TRUE(pChart->Save());
+        EXPECT_EQ(CounterOf(Slurp(path)), expected);
+    }
+}
+
+// A file written over a longer one ends where the new body ends.
+TEST_F(ChartFiles, NoOldBytesBehindTheBody)
+{
+    for (int i = 0; i < 200; i++) pChart->AddLast(MakeBox(i, i, 5, 5, 'x'));
+    std::string path = SaveNew("chart.tdc");
+    std::string longer = Slurp(path);
+    for (CObjIter it(*pChart); CObject* obj = it.Next();)
+        if (obj != a) obj->Kill();
+    ASSERT_TRUE(pChart->Save());
+    std::string saved = Slurp(path);
+    EXPECT_LT(saved.size(), longer.size() / 10);
+    std::string fresh = Slurp(SaveNew("fresh.tdc"));
+    EXPECT_EQ(Body(saved), Body(fresh));
+
+    // Save As into an existing longer file the shell opened for it.
+    std::string big = Make("big.tdc", longer);
+    CChartFile* f = new CChartFile;
+    ASSERT_EQ(f->Open(big.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
+    ASSERT_TRUE(pChart->SaveAs(f));
+    EXPECT_EQ(Body(Slurp(big)), Body(fresh));
+    EXPECT_EQ(CounterOf(Slurp(big)), CounterOf(longer) + 2);
+    EXPECT_EQ(std::string(pChart->GetFile()->GetName()), big);
+}
+
+TEST_F(ChartFiles, EmptyChartIsNotSaved)
+{
+    std::string path = SaveNew("chart.tdc");
+    std::string bytes = Slurp(path);
+    pChart->DeleteObjects(*pChart);
+    pChart->Commit();
+    for (int answer : {idOK, idCANCEL}) {
+        ClearShownMessages();
+        ScriptMessageAnswer(answer);
+        EXPECT_EQ(pChart->Save(), answer == idOK);
+        EXPECT_EQ(ShownCount(2501), 1);
+        EXPECT_EQ(Slurp(path), bytes);
+    }
+}
+
+TEST_F(ChartFiles, ClipFileRoundTrip)
+{
+    pChart->GetSelection()->AddLast(a);
+    pChart->GetSelection()->AddLast(b);
+    line->Select(1);
+    std::string path = Path("objects.tdi");
+    Make("objects.tdi", std::string(5000, 'o'));   // an older file the user agreed to overwrite
+    CSharedFile out;
+    ASSERT_EQ(out.Open(path.c_str(), CSharedFile::kClipMagic), CSharedFile::shINVALID);
+    ASSERT_TRUE(out.Stamp(CSharedFile::shHELD));
+    ASSERT_TRUE(pChart->WriteClip(out));
+    EXPECT_FALSE(out.IsOpen());
+    std::string bytes = Slurp(path);
+    EXPECT_EQ(bytes.substr(0, 64), Header(CSharedFile::kClipMagic, 2, Stamp(), ""));
+    EXPECT_EQ(bytes.substr(64, 2), std::string("\x01\x13", 2));
+    EXPECT_LT(bytes.size(), 1000u);
+    EXPECT_EQ(Describe(*pChart), "A B C L");
+
+    CSharedFile in;
+    ASSERT_EQ(in.Open(path.c_str(), CSharedFile::kClipMagic), CSharedFile::shHELD);
+    CPhysContainer* clip = pChart->ReadClip(in);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(Describe(*clip), "A B L");
+    for (CObjIter it(*clip); CObject* obj = it.Next();) EXPECT_TRUE(obj->fSelected);
+    CObjContainer* pasted = pChart->Paste(*clip, CVirtPoint(500, 400));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(Describe(*pChart), "A B C L A+ B+ L+");
+    delete pasted;
+    delete clip;
+    in.Close();
+    EXPECT_EQ(Slurp(path), bytes);   // reading a clip leaves it as it was
+}
+
+TEST_F(ChartFiles, RefusedClipBodies)
+{
+    pChart->GetSelection()->AddLast(a);
+    std::string path = Path("one.tdi");
+    CSharedFile out;
+    ASSERT_EQ(out.Create(path.c_str(), CSharedFile::kClipMagic), CSharedFile::shCREATED);
+    ASSERT_TRUE(pChart->WriteClip(out));
+    std::string good = Slurp(path);
+    struct {
+        char version;
+        WORD message;
+    } table[] = {{0, 3704}, {2, 3708}, {9, 3708}};
+    for (const auto& t : table) {
+        std::string bytes = good;
+        bytes[64] = t.version;
+        std::string p = Make("bad.tdi", bytes);
+        ClearShownMessages();
+        CSharedFile in;
+        ASSERT_EQ(in.Open(p.c_str(), CSharedFile::kClipMagic), CSharedFile::shHELD);
+        EXPECT_EQ(pChart->ReadClip(in), nullptr);
+        EXPECT_EQ(ShownCount(t.message), 1);
+    }
+    // A chart file is no clip file.
+    std::string chart = SaveNew("chart.tdc");
+    pChart->GetFile()->Close();
+    CSharedFile in;
+    EXPECT_EQ(in.Open(chart.c_str(), CSharedFile::kClipMagic), CSharedFile::shINVALID);
+}
+
+// Chart and clip files cut short at every offset are refused and leave nothing behind.
+TEST_F(ChartFiles, TruncatedAtEveryOffset)
+{
+    pChart->GetSelection()->AddLast(a);
+    pChart->GetSelection()->AddLast(b);
+    line->Select(1);
+    std::string chartBytes = Slurp(SaveNew("whole.tdc"));
+    CSharedFile out;
+    ASSERT_EQ(out.Create(Path("whole.tdi").c_str(), CSharedFile::kClipMagic), CSharedFile::shCREATED);
+    ASSERT_TRUE(pChart->WriteClip(out));
+    std::string clipBytes = Slurp(Path("whole.tdi"));
+    SetMessagePresenter(SayNo);
+    for (size_t len = 0; len < chartBytes.size(); len++) {
+        SCOPED_TRACE(len);
+        std::string p = Make("cut.tdc", chartBytes.substr(0, len));
+        CChart chart;
+        EXPECT_FALSE(chart.Open(p.c_str()));
+        EXPECT_TRUE(chart.IsEmpty());
+        EXPECT_FALSE(chart.GetFile()->IsOpen());
+    }
+    for (size_t len = 64; len < clipBytes.size(); len++) {
+        SCOPED_TRACE(len);
+        std::string p = Make("cut.tdi", clipBytes.substr(0, len));
+        CSharedFile in;
+        ASSERT_EQ(in.Open(p.c_str(), CSharedFile::kClipMagic), CSharedFile::shHELD);
+        EXPECT_EQ(pChart->ReadClip(in), nullptr);
+    }
+    SetMessagePresenter(nullptr);
+}
+
+}  // namespace
