@@ -7,6 +7,7 @@
 #include "fuzz/memfile.h"
 #include "fuzz/printenv.h"
 #include "tests/core/testkinds.h"
+#include "tests/core/textfake.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gIn = MemoryFile("in");
     gOut = MemoryFile("out");
     UseBuiltInPrinter("chartbody");
+    static CFakeTextPort fonts;   // texts map their fonts through a program font table
+    SetTextPort(&fonts);
     RegisterTestKinds();   // the line, until lines are built
     RegisterChartObjectKinds();
     return 0;

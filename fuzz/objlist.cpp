@@ -6,6 +6,7 @@
 #include "core/objkinds.h"
 #include "fuzz/memfile.h"
 #include "tests/core/testkinds.h"
+#include "tests/core/textfake.h"
 
 namespace {
 const std::string gIn = MemoryFile("in");
@@ -40,6 +41,8 @@ std::string Shape(CPhysContainer& list)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SetMessagePresenter(SilentPresenter);
+    static CFakeTextPort fonts;   // texts map their fonts through a program font table
+    SetTextPort(&fonts);
     RegisterTestKinds();   // the line, until lines are built
     RegisterChartObjectKinds();
     FillMemoryFile(gIn, data, size);

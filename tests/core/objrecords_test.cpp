@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/ctext.h"
+#include "core/objkinds.h"
+#include "core/physcont.h"
 #include "core/shapeobj.h"
 #include "core/symdict.h"
 #include "core/textobj.h"
@@ -249,4 +251,46 @@ TEST_F(ObjectRecords, DamagedRecordsAreInvalidFiles)
         EXPECT_EQ(entry->usage, 1) << c.what;
         EXPECT_EQ(BCLiveBlocks(), live) << c.what;
     }
+}
+
+// The program's kinds through the factory: an object list of shapes and a free text written and
+// read back, and twins made by kind code.
+TEST_F(ObjectRecords, ListsOfTheProgramsKinds)
+{
+    RegisterChartObjectKinds();
+    std::unique_ptr<CSymbol> diamond(DiamondSymbol());
+    TBytes bytes;
+    {
+        CPhysContainer list;
+        CShapeObj* a = new CShapeObj(entry->pSymbol);
+        a->SetFrame(CVirtRect(0, 0, 200, 100));
+        a->CreateText(PlainAttr());
+        Type(*a, "Ab");
+        CShapeObj* b = new CShapeObj(diamond.get());
+        CTextObj* t = new CTextObj(CVirtPoint(500, 500), PlainAttr());
+        ASSERT_TRUE(list.AddLast(a) && list.AddLast(b) && list.AddLast(t));
+        // A twin is made by kind code and holds a use of its own.
+        CObject* twin = a->ReplaceByTwin(list, 0);
+        ASSERT_NE(twin, nullptr);
+        ASSERT_NE(twin->AsShape(), nullptr);
+        EXPECT_EQ(twin->AsShape()->pSym, a->pSym);
+        EXPECT_EQ(entry->usage, 3);
+        list.Commit();   // the replaced one goes
+        EXPECT_EQ(entry->usage, 2);
+        CFontTable none;
+        bytes = Saved([&](CBinaryFile& f) { return list.Write(f) != 0; });
+    }
+    EXPECT_EQ(gSymbolDict.Count(), 1);   // the diamond went with its last shape
+    CPhysContainer back;
+    ASSERT_TRUE(Loaded(bytes, [&](CBinaryFile& f) { return back.Read(f) != 0; }));
+    std::string kinds;
+    for (CObjIter it(back); CObject* obj = it.Next();) kinds += char('0' + obj->GetClassId());
+    EXPECT_EQ(kinds, "8:8");   // the free text, then the twin on top
+    CObjIter it(back);
+    CObject* first = it.Next();
+    ASSERT_NE(first->AsShape(), nullptr);
+    EXPECT_STREQ(first->AsShape()->GetSymbol()->GetName(), "Diamond");
+    back.DeleteAll();
+    UnregisterObjectKind(otSHAPE);
+    UnregisterObjectKind(otTEXT);
 }
