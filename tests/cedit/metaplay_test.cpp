@@ -9,9 +9,7 @@
 #include "metabuild.h"
 
 namespace {
-struct CBox {
-    int left = 99999, top = 99999, right = -1, bottom = -1, count = 0;
-};
+typedef CColourBox CBox;
 
 // A red rectangle filling a picture whose window spans (0, 0)-(w, h) in its own units.
 HMETAFILE RedPicture(int w, int h, int winOrgX = 0, int winOrgY = 0)
@@ -45,19 +43,7 @@ protected:
         MakeImage(960, 640);
         gRenderingClipBitmap = 0;
     }
-    CBox RedBox() const
-    {
-        CBox b;
-        CPixels image = Snap();
-        for (int y = 0; y < image.height(); y++)
-            for (int x = 0; x < image.width(); x++)
-                if (image.pixel(x, y) == 0xFF0000) {
-                    b.count++;
-                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
-                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
-                }
-        return b;
-    }
+    CBox RedBox() const { return ColourBox(Snap(), 0xFF0000); }
     // Draws the picture object on a screen device at one pixel a chart unit, scrolled to scroll.
     CBox OnScreen(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
                   const METAFILEPICT& pict, CVirtPoint scroll)
@@ -233,6 +219,54 @@ TEST_F(PlaybackTest, RewriterTurnsTheAxisOverForEveryModeButPixelAndWindowMapped
         EXPECT_EQ(SHORT(moves[0].params[0]), c.y) << c.mm;
         EXPECT_EQ(SHORT(moves[0].params[1]), 0) << c.mm;
     }
+    DeleteMetaFile(hmf);
+}
+
+// A picture of pixels is stretched over its frame on the screen as in a recorded metafile.
+TEST_F(PlaybackTest, ResizedTextPictureFillsItsFrame)
+{
+    HMETAFILE hmf = MakeMetaFile({
+        MetaRecord(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0}),
+        MetaRecord(META_SELECTOBJECT, {0}),
+        MetaRecord(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0}),
+        MetaRecord(META_SELECTOBJECT, {1}),
+        MetaRecord(META_RECTANGLE, {100, 200, 0, 0}),
+    });
+    METAFILEPICT p = Pict(MM_TEXT, 200, 100, hmf);
+    CRect16 made(0, 0, 199, 99);
+    CRect16 twice(0, 0, 399, 199);
+    CBox screen = OnScreen(CVirtPoint(100, 100), twice, made, p, CVirtPoint(0, 0));
+    EXPECT_NEAR(screen.left, 100, 1);
+    EXPECT_NEAR(screen.top, 100, 1);
+    EXPECT_NEAR(screen.right, 499, 2);
+    EXPECT_NEAR(screen.bottom, 299, 2);
+    CBox clip = ThroughClipboard(CVirtPoint(100, 100), twice, made, p, CVirtRect(0, 0, 899, 599));
+    EXPECT_NEAR(clip.left, screen.left, 2);
+    EXPECT_NEAR(clip.top, screen.top, 2);
+    EXPECT_NEAR(clip.right, screen.right, 2);
+    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    // Unsized, it keeps one pixel a unit.
+    CBox same = OnScreen(CVirtPoint(100, 100), made, made, p, CVirtPoint(0, 0));
+    EXPECT_NEAR(same.right, 299, 1);
+    EXPECT_NEAR(same.bottom, 199, 1);
+    DeleteMetaFile(hmf);
+}
+
+// Left of and above the chart's corner a picture stays where it is when recorded.
+TEST_F(PlaybackTest, PictureAtANegativeOriginIsNotMirrored)
+{
+    HMETAFILE hmf = RedPicture(1000, 1000);
+    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CRect16 ir(0, 0, 299, 299);
+    CVirtPoint at(-100, -50);
+    CBox screen = OnScreen(at, ir, ir, p, CVirtPoint(-100, -50));
+    EXPECT_NEAR(screen.left, 0, 1);
+    EXPECT_NEAR(screen.top, 0, 1);
+    CBox clip = ThroughClipboard(at, ir, ir, p, CVirtRect(-100, -50, 799, 549));
+    EXPECT_NEAR(clip.left, 0, 2);
+    EXPECT_NEAR(clip.top, 0, 2);
+    EXPECT_NEAR(clip.right, screen.right, 2);
+    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
     DeleteMetaFile(hmf);
 }
 
