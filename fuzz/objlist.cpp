@@ -1,7 +1,8 @@
-// Feeds bytes to the object-list reader through a file, with the test kinds registered; a list it
-// accepts must be written and read back whole.
+// Feeds bytes to the object-list reader through a file, with the test kinds and the pictures
+// registered; a list it accepts must be written and read back whole.
 #include "core/binfile.h"
 #include "core/fonttable.h"
+#include "core/objpict.h"
 #include "core/physcont.h"
 #include "fuzz/memfile.h"
 #include "tests/core/testkinds.h"
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SetMessagePresenter(SilentPresenter);
     RegisterTestKinds();
+    RegisterPictureKinds();
     FillMemoryFile(gIn, data, size);
 
     CPhysContainer list, again;

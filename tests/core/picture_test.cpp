@@ -7,15 +7,17 @@
 #include "core/drawport.h"
 #include "core/message.h"
 #include "core/physcont.h"
+#include "tests/core/fontfile.h"
 #include "tests/core/pictures.h"
 #include "tests/core/testkinds.h"
 
 namespace {
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public CFontFileTest {
 protected:
     void SetUp() override
     {
+        CFontFileTest::SetUp();
         gpDevice = nullptr;
         RegisterTestKinds();
         RegisterPictureKinds();
@@ -27,6 +29,7 @@ protected:
         UnregisterObjectKind(otMETAFILE);
         UnregisterTestKinds();
         BCFailAllocation(0);
+        CFontFileTest::TearDown();
     }
 };
 
@@ -297,4 +300,37 @@ TEST_F(PictureTest, LinesAttachToPictures)
         list.Commit();
         EXPECT_EQ(line->Source(), nullptr);
     }
+}
+
+// A chart's object list holding both pictures and a line between them: written, read back with the
+// line's ends on the pictures, and written again to the same bytes.
+TEST_F(PictureTest, ObjectListWithPicturesRoundTrips)
+{
+    CPhysContainer list;
+    CBitmapObj* bitmap = NewBitmapObj(300, 100);   // bits beyond the file's buffer
+    CMetafileObj* picture = NewMetafileObj(MM_ANISOTROPIC, -2000, -1000);
+    bitmap->origin = CVirtPoint(100, 100);
+    picture->origin = CVirtPoint(2000, 100);
+    CTestLine* line = new CTestLine;
+    ASSERT_TRUE(list.AddLast(bitmap) && list.AddLast(picture) && list.AddLast(line));
+    ASSERT_TRUE(line->AttachEnds(bitmap, picture));
+    list.Commit();
+    TBytes bytes = Saved([&](CBinaryFile& f) { return list.Write(f) != 0; });
+    ASSERT_FALSE(bytes.empty());
+
+    CPhysContainer back;
+    ASSERT_TRUE(Loaded(bytes, [&](CBinaryFile& f) { return back.Read(f) != 0; }));
+    CObjIter it(back);
+    CBitmapObj* b = static_cast<CBitmapObj*>(it.Next());
+    CMetafileObj* m = static_cast<CMetafileObj*>(it.Next());
+    CTestLine* l = static_cast<CTestLine*>(it.Next());
+    ASSERT_TRUE(b && m && l);
+    ASSERT_EQ(b->GetType(), otBITMAP);
+    ASSERT_EQ(m->GetType(), otMETAFILE);
+    EXPECT_EQ(BitmapBits(b->hBitmap), BitmapBits(bitmap->hBitmap));
+    EXPECT_EQ(MetaBits(m->mfp.hMF), MetaBits(picture->mfp.hMF));
+    EXPECT_EQ(m->aspectScale, picture->aspectScale);
+    EXPECT_EQ(l->Source(), b);
+    EXPECT_EQ(l->Dest(), m);
+    EXPECT_EQ(Saved([&](CBinaryFile& f) { return back.Write(f) != 0; }), bytes);
 }
