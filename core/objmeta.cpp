@@ -42,27 +42,18 @@ HMETAFILE DuplicateMetaFile(const METAFILEPICT& pict) { return CopyMetaFile(pict
 CPoint16 PictureChartSize(SHORT mm, SHORT xExt, SHORT yExt, float& aspectScale)
 {
     long w = xExt, h = yExt;
+    // A physical unit to chart units: v x 0.03937 (millimetres to inches) x 300 / divisor.
+    auto physical = [&](bool metric, float divisor) {
+        auto one = [&](SHORT v) { return Truncated((metric ? float(v) * 0.03937f : float(v)) * 300 / divisor); };
+        w = one(xExt);
+        h = one(yExt);
+    };
     switch (mm) {
-    case MM_LOMETRIC:
-        w = Truncated(float(xExt) * 0.03937f * 300 / 10);
-        h = Truncated(float(yExt) * 0.03937f * 300 / 10);
-        break;
-    case MM_HIMETRIC:
-        w = Truncated(float(xExt) * 0.03937f * 300 / 100);
-        h = Truncated(float(yExt) * 0.03937f * 300 / 100);
-        break;
-    case MM_LOENGLISH:
-        w = Truncated(float(xExt) * 300 / 100);
-        h = Truncated(float(yExt) * 300 / 100);
-        break;
-    case MM_HIENGLISH:
-        w = Truncated(float(xExt) * 300 / 1000);
-        h = Truncated(float(yExt) * 300 / 1000);
-        break;
-    case MM_TWIPS:
-        w = Truncated(float(xExt) * 300 / 1440);
-        h = Truncated(float(yExt) * 300 / 1440);
-        break;
+    case MM_LOMETRIC: physical(true, 10); break;
+    case MM_HIMETRIC: physical(true, 100); break;
+    case MM_LOENGLISH: physical(false, 100); break;
+    case MM_HIENGLISH: physical(false, 1000); break;
+    case MM_TWIPS: physical(false, 1440); break;
     case MM_ISOTROPIC:
     case MM_ANISOTROPIC:
         if (xExt == 0 || yExt == 0) {

@@ -7,6 +7,7 @@
 #include "cedit/scrdev.h"
 #include "devfixture.h"
 #include "metabuild.h"
+#include "tests/core/pictures.h"
 
 namespace {
 typedef CColourBox CBox;
@@ -25,14 +26,13 @@ HMETAFILE RedPicture(int w, int h, int winOrgX = 0, int winOrgY = 0)
     });
 }
 
-METAFILEPICT Pict(int mm, int x, int y, HMETAFILE hmf)
+// The two boxes agree within tol pixels on every side.
+void ExpectNearBox(const CBox& a, const CBox& b, int tol)
 {
-    METAFILEPICT p = {};
-    p.mm = SHORT(mm);
-    p.xExt = SHORT(x);
-    p.yExt = SHORT(y);
-    p.hMF = hmf;
-    return p;
+    EXPECT_NEAR(a.left, b.left, tol);
+    EXPECT_NEAR(a.top, b.top, tol);
+    EXPECT_NEAR(a.right, b.right, tol);
+    EXPECT_NEAR(a.bottom, b.bottom, tol);
 }
 
 class PlaybackTest : public CImageDCTest {
@@ -94,7 +94,7 @@ protected:
 TEST_F(PlaybackTest, AnisotropicPictureLandsAtItsPlaceOnScreenAndInTheClipboard)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CRect16 ir(0, 0, 299, 299);
     CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
     EXPECT_NEAR(screen.left, 200, 1);
@@ -103,10 +103,7 @@ TEST_F(PlaybackTest, AnisotropicPictureLandsAtItsPlaceOnScreenAndInTheClipboard)
     EXPECT_NEAR(screen.bottom, 399, 2);
 
     CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
@@ -120,7 +117,7 @@ TEST_F(PlaybackTest, HimetricPictureInTheClipboardLandsAtItsPlace)
         MetaRecord(META_SELECTOBJECT, {1}),
         MetaRecord(META_RECTANGLE, {1270, 2540, 0, 0}),
     });
-    METAFILEPICT p = Pict(MM_HIMETRIC, 2540, 1270, hmf);
+    METAFILEPICT p = MakePict(MM_HIMETRIC, 2540, 1270, hmf);
     CRect16 ir(0, 0, 299, 149);
     CBox screen = OnScreen(CVirtPoint(1100, 2050), ir, ir, p, CVirtPoint(1000, 2000));
     EXPECT_NEAR(screen.left, 100, 1);
@@ -128,10 +125,7 @@ TEST_F(PlaybackTest, HimetricPictureInTheClipboardLandsAtItsPlace)
     EXPECT_NEAR(screen.right, 398, 2);
     EXPECT_NEAR(screen.bottom, 198, 2);
     CBox clip = ThroughClipboard(CVirtPoint(1100, 2050), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
@@ -151,15 +145,12 @@ TEST_F(PlaybackTest, PictureWithABitmapLandsAtItsPlaceInTheClipboard)
     DeleteObject(AsGdiObj(bm));
     HMETAFILE hmf = CloseMetaFile(pic);
     ASSERT_NE(hmf, HMETAFILE(0));
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CRect16 ir(0, 0, 299, 299);
     CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
     ASSERT_GT(screen.count, 0);
     CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
@@ -176,7 +167,7 @@ TEST_F(PlaybackTest, ResizedPictureIsScaledOnce)
     CRect16 twice(0, 0, 599, 299);   // sized to double its width and height
     CVirtRect clip(0, 0, 899, 599);
     for (int mm : {MM_HIMETRIC, MM_ANISOTROPIC}) {
-        METAFILEPICT p = Pict(mm, 2540, 1270, hmf);
+        METAFILEPICT p = MakePict(mm, 2540, 1270, hmf);
         HMETAFILE shown = mm == MM_ANISOTROPIC ? RedPicture(2540, 1270) : 0;
         if (shown)
             p.hMF = shown;
@@ -205,7 +196,7 @@ TEST_F(PlaybackTest, RewriterTurnsTheAxisOverForEveryModeButPixelAndWindowMapped
         {9, 300},
     };
     for (const auto& c : cases) {
-        METAFILEPICT p = Pict(c.mm, c.mm == MM_ANISOTROPIC || c.mm == MM_ISOTROPIC ? 0 : 1, 1, hmf);
+        METAFILEPICT p = MakePict(c.mm, c.mm == MM_ANISOTROPIC || c.mm == MM_ISOTROPIC ? 0 : 1, 1, hmf);
         gMetaOffsetX = gMetaOffsetY = 0;
         HDC mdc = CreateMetaFile(nullptr);
         RecordMetafilePicture(mdc, 300, sfixed(1), sfixed(1), p, CRect16(0, 0, 10, 10));
@@ -232,7 +223,7 @@ TEST_F(PlaybackTest, ResizedTextPictureFillsItsFrame)
         MetaRecord(META_SELECTOBJECT, {1}),
         MetaRecord(META_RECTANGLE, {100, 200, 0, 0}),
     });
-    METAFILEPICT p = Pict(MM_TEXT, 200, 100, hmf);
+    METAFILEPICT p = MakePict(MM_TEXT, 200, 100, hmf);
     CRect16 made(0, 0, 199, 99);
     CRect16 twice(0, 0, 399, 199);
     CBox screen = OnScreen(CVirtPoint(100, 100), twice, made, p, CVirtPoint(0, 0));
@@ -241,10 +232,7 @@ TEST_F(PlaybackTest, ResizedTextPictureFillsItsFrame)
     EXPECT_NEAR(screen.right, 499, 2);
     EXPECT_NEAR(screen.bottom, 299, 2);
     CBox clip = ThroughClipboard(CVirtPoint(100, 100), twice, made, p, CVirtRect(0, 0, 899, 599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     // Unsized, it keeps one pixel a unit.
     CBox same = OnScreen(CVirtPoint(100, 100), made, made, p, CVirtPoint(0, 0));
     EXPECT_NEAR(same.right, 299, 1);
@@ -256,24 +244,21 @@ TEST_F(PlaybackTest, ResizedTextPictureFillsItsFrame)
 TEST_F(PlaybackTest, PictureAtANegativeOriginIsNotMirrored)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CRect16 ir(0, 0, 299, 299);
     CVirtPoint at(-100, -50);
     CBox screen = OnScreen(at, ir, ir, p, CVirtPoint(-100, -50));
     EXPECT_NEAR(screen.left, 0, 1);
     EXPECT_NEAR(screen.top, 0, 1);
     CBox clip = ThroughClipboard(at, ir, ir, p, CVirtRect(-100, -50, 799, 549));
-    EXPECT_NEAR(clip.left, 0, 2);
-    EXPECT_NEAR(clip.top, 0, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
 TEST_F(PlaybackTest, OutlineModeDrawsOnlyTheDottedFrame)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CScreenDevice screen;
     screen.SetViewportExt(300, 300);
     screen.SetDC(hdc);
@@ -290,7 +275,7 @@ TEST_F(PlaybackTest, OutlineModeDrawsOnlyTheDottedFrame)
 TEST_F(PlaybackTest, TinyPictureGetsAtLeastOnePixel)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CScreenDevice screen;
     screen.SetViewportExt(96, 96);
     screen.SetZoom(sfixed::FromRaw(655));
@@ -325,7 +310,7 @@ TEST_F(PlaybackTest, DamagedRecordsDrawWhatIsValid)
         screen.SetViewportExt(300, 300);
         screen.SetDC(hdc);
         gpDevice = &screen;
-        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), Pict(mm, 1000, 1000, hmf), CRect16(0, 0, 300, 300));
+        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), MakePict(mm, 1000, 1000, hmf), CRect16(0, 0, 300, 300));
         screen.SetDC(0);
         EXPECT_GT(RedBox().count, 0) << mm;
     }
@@ -350,8 +335,8 @@ TEST_F(PlaybackTest, EveryTruncationOfAPictureIsSafe)
         if (!part)
             continue;
         DrawMetafilePicture(CVirtPoint(0, 0), CRect16(0, 0, 50, 50), CRect16(0, 0, 299, 299),
-                            Pict(MM_ANISOTROPIC, 2540, 2540, part), 1.0f);
-        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), Pict(MM_TWIPS, 100, 100, part),
+                            MakePict(MM_ANISOTROPIC, 2540, 2540, part), 1.0f);
+        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), MakePict(MM_TWIPS, 100, 100, part),
                               CRect16(0, 0, 50, 50));
         DeleteMetaFile(part);
     }
