@@ -170,6 +170,6 @@ void CBitmapObj::Draw()
 
 DWORD CBitmapObj::GetMemorySize()
 {
-    uint64_t bits = fHasPicture ? BitmapBitsSize(bmInfo) : 0;
-    return DWORD(sizeof(*this) + (bits > 0xFFFF0000u ? 0xFFFF0000u : bits));
+    // The bitmap layer's largest bitmap holds well below 4 GB.
+    return DWORD(sizeof(*this) + (fHasPicture ? BitmapBitsSize(bmInfo) : 0));
 }

@@ -106,8 +106,9 @@ BOOL IsWholeMetaFile(const void* data, DWORD size)
         DWORD n = Get32(bits + at);
         if (n < 3 || n > (end - at) / 2)
             return FALSE;
+        WORD function = Get16(bits + at + 4);
         at += size_t(n) * 2;
-        if (Get16(bits + at - size_t(n) * 2 + 4) == META_EOF)
+        if (function == META_EOF)
             return at == end;   // the end record closes the metafile
     }
     return FALSE;
