@@ -307,7 +307,7 @@ TEST_F(PictureTest, LinesAttachToPictures)
 TEST_F(PictureTest, ObjectListWithPicturesRoundTrips)
 {
     CPhysContainer list;
-    CBitmapObj* bitmap = NewBitmapObj(300, 100);   // bits beyond the file's buffer
+    CBitmapObj* bitmap = NewBitmapObj(300, 100);   // 90000 bytes of bits, beyond 64 KB
     CMetafileObj* picture = NewMetafileObj(MM_ANISOTROPIC, -2000, -1000);
     bitmap->origin = CVirtPoint(100, 100);
     picture->origin = CVirtPoint(2000, 100);
