@@ -1,5 +1,5 @@
-// Feeds bytes to the object-list reader through a file, with the program's shapes and free texts
-// and the tests' line registered; a list it accepts must be written and read back whole.
+// Feeds bytes to the object-list reader through a file, with the program's object kinds and the
+// tests' line registered; a list it accepts must be written and read back whole.
 #include "core/binfile.h"
 #include "core/fonttable.h"
 #include "core/physcont.h"
