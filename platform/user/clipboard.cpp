@@ -245,7 +245,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
 {
     if (format != CF_TEXT && format != CF_BITMAP && format != CF_METAFILEPICT) { FreeData(format, data); return nullptr; }
     bool inRender = gClip.fRendering || (!gClip.fOpen && gClip.fOurs && gClip.formats.count(format) && !gClip.formats[format].data);
-    if (!gClip.fOpen && !inRender) return nullptr;
+    // The clipboard owns what it is handed, so what it refuses goes at once.
+    if (!gClip.fOpen && !inRender) { FreeData(format, data); return nullptr; }
     if (!gClip.fOurs && !gClip.fChanged) { FreeData(format, data); return nullptr; }
     TFormat& f = gClip.formats[format];
     if (f.data && f.data != data) FreeData(format, f.data);

@@ -282,11 +282,11 @@ void UserDialogFocusChanged(HWND dlg, HWND gained)
     }
 }
 
-int UserRunModal(HWND dlg, HWND owner, int filterCode)
+int UserRunModal(HWND dlg, HWND owner, int filterCode, bool fTaskModal)
 {
     std::vector<HWND> disabled;
-    if (owner) {
-        if (IsWindowEnabled(owner)) { EnableWindow(owner, FALSE); disabled.push_back(owner); }
+    if (!fTaskModal) {
+        if (owner && IsWindowEnabled(owner)) { EnableWindow(owner, FALSE); disabled.push_back(owner); }
     } else {
         for (HWND t : std::vector<HWND>(UserTopLevels()))
             if (t != dlg && IsWindowEnabled(t) && GetClassName(t) != WC_COMBOLBOX) { EnableWindow(t, FALSE); disabled.push_back(t); }
@@ -331,7 +331,6 @@ int DialogBoxParam(HINSTANCE, const char* name, HWND owner, DLGPROC proc, LPARAM
     HWND top = Root(owner);
     HWND dlg = UserCreateDialog(UserFindDialog(name), top, proc, param, true);
     if (!dlg) return -1;
-    if (!top) return UserRunModal(dlg, 0, MSGF_DIALOGBOX);
     return UserRunModal(dlg, top, MSGF_DIALOGBOX);
 }
 

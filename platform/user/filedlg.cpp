@@ -267,6 +267,12 @@ bool Accept(HWND dlg, TFileDlg* s)
     }
     size_t slash = full.rfind('/');
     std::string dir = slash == 0 ? "/" : full.substr(0, slash), name = full.substr(slash + 1);
+    if (HasWild(name) && IsDir(dir)) {   // a folder and a pattern: list that folder by it
+        s->pattern = name;
+        SetDir(dlg, s, dir);
+        SetDlgItemText(dlg, kName, s->pattern.c_str());
+        return false;
+    }
     if (!IsDir(dir)) {
         if (o->Flags & OFN_PATHMUSTEXIST) {
             std::string msg = t + "\nPath does not exist.\nPlease verify the correct path was given.";

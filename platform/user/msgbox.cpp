@@ -165,5 +165,5 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style)
     SetWindowLongPtr(dlg, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(BoxProc));
     MessageBeep(box.icon);
     bool taskModal = (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) || !top;
-    return UserRunModal(dlg, taskModal ? 0 : top, MSGF_DIALOGBOX);
+    return UserRunModal(dlg, top, MSGF_DIALOGBOX, taskModal);
 }

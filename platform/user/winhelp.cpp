@@ -48,10 +48,11 @@ struct THelpWindow {
     std::map<int, THelpTopic> topics;
     int shown = -1;
 };
+// Kept to the end of the program: the windows never outlive the application's toolkit.
 std::map<std::string, THelpWindow>& Windows()
 {
-    static std::map<std::string, THelpWindow> w;
-    return w;
+    static auto* w = new std::map<std::string, THelpWindow>();
+    return *w;
 }
 
 void Show(THelpWindow& w, int context)

@@ -19,9 +19,9 @@ TDialogState* UserDialogState(HWND dlg);
 const TResDialog* UserFindDialog(const char* name);   // MAKEINTRESOURCE(n) or a name
 // Builds a dialog (hidden unless the template says visible) from a template; 0 on failure.
 HWND UserCreateDialog(const TResDialog* res, HWND owner, DLGPROC proc, LPARAM param, bool modal);
-// Runs a modal dialog already made: disables `owner` (0: every top-level of the program), loops
-// with the message filter `filterCode` until EndDialog, enables again what it disabled, then
-// destroys the dialog. The result of EndDialog, -1 when the loop ended otherwise.
-int  UserRunModal(HWND dlg, HWND owner, int filterCode);
+// Runs a modal dialog already made: disables `owner` (with fTaskModal every top-level of the
+// program), loops with the message filter `filterCode` until EndDialog, enables again what it
+// disabled, then destroys the dialog. The result of EndDialog, -1 when the loop ended otherwise.
+int  UserRunModal(HWND dlg, HWND owner, int filterCode, bool fTaskModal = false);
 void UserClickButton(HWND button);
 void UserBaseUnits(HFONT font, int* x, int* y);
