@@ -1,7 +1,7 @@
 // Resource compiler: turns the text resources under resources/ into C++ tables.
 //
 //   rcgen strings OUT.cpp [--ids IDS.h] FILE...
-//   rcgen menus|accels|pictures OUT.cpp FILE...   (see rcwindow.h)
+//   rcgen menus|accels|pictures|dialogs OUT.cpp FILE...   (see rcwindow.h)
 //
 // A strings file holds one entry a line: a decimal number, blanks, then the text to the end of
 // the line. The escapes \t \n \r \\ and \xHH are understood. Lines that are empty or begin
@@ -110,6 +110,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::string(argv[1]) == "menus") return RcMenus(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "accels") return RcAccels(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "pictures") return RcPictures(argv[2], argc - 3, argv + 3);
-    std::cerr << "usage: rcgen strings OUT.cpp [--ids IDS.h] FILE... | rcgen menus|accels|pictures OUT.cpp FILE...\n";
+    if (argc >= 3 && std::string(argv[1]) == "dialogs") return RcDialogs(argv[2], argc - 3, argv + 3);
+    std::cerr << "usage: rcgen strings OUT.cpp [--ids IDS.h] FILE... | rcgen menus|accels|pictures|dialogs OUT.cpp FILE...\n";
     return 2;
 }

@@ -26,3 +26,13 @@ extern const TResPicture gResPictures[];
 extern const int gResPictureCount;
 
 const TResPicture* UserFindPicture(int kind, int id);
+
+// Dialogs: rectangles in dialog units; a dialog is found by number or, without one (id -1), by name.
+struct TResControl { uint16_t id; uint32_t style; int16_t x, y, cx, cy; const char* cls; const char* text; };
+struct TResDialog {
+    int32_t id; const char* name; uint32_t style; int16_t x, y, cx, cy;
+    const char* caption; int16_t points; const char* face; const char* cls;
+    const TResControl* controls; int32_t count;
+};
+extern const TResDialog gResDialogs[];
+extern const int gResDialogCount;
