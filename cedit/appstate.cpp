@@ -1,4 +1,6 @@
 #include "cedit/appstate.h"
+#include "cedit/mainframe.h"
+#include "platform/winpp/gdiobjects.h"
 
 CAppState gApp;
 
@@ -9,6 +11,49 @@ CAppState::CAppState()
       hcAddPoint(nullptr), hcDeletePoint(nullptr), hcMovePoint(nullptr), hcMovePointAlt(nullptr),
       hcAddBypass(nullptr), hcDeleteBypass(nullptr)
 {
+}
+
+SHORT CAppState::SetTool(SHORT mode)
+{
+    if (toolMode != toolSELECT && toolMode != toolZOOMIN && toolMode != toolZOOMOUT && toolMode != toolCENTER)
+        lastTool = toolMode;
+    toolMode = mode;
+    if (pFrame) pFrame->SetTool(mode);
+    return 1;
+}
+
+void CAppState::ToggleTool() { SetTool(toolMode != toolSELECT ? SHORT(toolSELECT) : lastTool); }
+
+void CAppState::EnableCommand(UINT command, BOOL enable)
+{
+    if (pFrame) pFrame->EnableCommand(command, enable);
+}
+
+void CAppState::LoadCursors()
+{
+    FreeCursors();
+    struct TCursor { BCCursor* CAppState::*member; WORD id; BOOL fSystem; };
+    static const TCursor kCursors[] = {
+        {&CAppState::hcArrow, IDC_ARROW, TRUE},    {&CAppState::hcShape, 251, FALSE},
+        {&CAppState::hcCross, IDC_CROSS, TRUE},    {&CAppState::hcIBeam, IDC_IBEAM, TRUE},
+        {&CAppState::hcWait, IDC_WAIT, TRUE},      {&CAppState::hcSizing, 260, FALSE},
+        {&CAppState::hcZoomIn, 252, FALSE},        {&CAppState::hcZoomOut, 253, FALSE},
+        {&CAppState::hcZoomCenter, 254, FALSE},    {&CAppState::hcAddPoint, 255, FALSE},
+        {&CAppState::hcDeletePoint, 256, FALSE},   {&CAppState::hcMovePoint, 261, FALSE},
+        {&CAppState::hcMovePointAlt, 262, FALSE},  {&CAppState::hcAddBypass, 263, FALSE},
+        {&CAppState::hcDeleteBypass, 264, FALSE},
+    };
+    for (const TCursor& c : kCursors) this->*c.member = new BCCursor(BCResID(c.id), c.fSystem);
+}
+
+void CAppState::FreeCursors()
+{
+    for (BCCursor** c : {&hcArrow, &hcShape, &hcCross, &hcIBeam, &hcWait, &hcSizing, &hcZoomIn, &hcZoomOut,
+                         &hcZoomCenter, &hcAddPoint, &hcDeletePoint, &hcMovePoint, &hcMovePointAlt, &hcAddBypass,
+                         &hcDeleteBypass}) {
+        delete *c;
+        *c = nullptr;
+    }
 }
 
 void ShowCommandHelp(int command)

@@ -16,6 +16,18 @@ public:
 
     LONG GetSessionStamp() { return gSessionStamp.Get(); }
 
+    // The tool modes: 0 Select, 1 Shape, 2 Line, 3 Text, 4 Zoom In, 5 Zoom Out, 6 Center Window.
+    enum { toolSELECT = 0, toolSHAPE = 1, toolLINE = 2, toolTEXT = 3, toolZOOMIN = 4, toolZOOMOUT = 5,
+           toolCENTER = 6 };
+    // Remembers the tool left (unless it is the select tool or a zoom tool) and has the frame
+    // install the new one.
+    SHORT SetTool(SHORT mode);
+    // The select tool, or back to the tool used before it.
+    void ToggleTool();
+    void EnableCommand(UINT command, BOOL enable);
+    void LoadCursors();
+    void FreeCursors();
+
     CMainFrame* pFrame;
     CTemplateWindow* pTemplateWindow;
     SHORT reserved;

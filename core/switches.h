@@ -7,3 +7,5 @@ extern SHORT gSwitchShowWrap;
 extern SHORT gSwitchUseAttach;
 extern SHORT gSwitchShowAttach;
 extern SHORT gSwitchShowPrtErrs;
+extern SHORT gSwitchMeta;
+extern SHORT gSwitchDebug;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <cctype>
 #include <map>
 
 namespace {
@@ -27,6 +28,7 @@ bool Palette(const std::string& name, std::map<char, uint32_t>* p)
 struct TPicture {
     int kind = 0;
     long id = 0, w = 0, h = 0, hx = 0, hy = 0;
+    std::string name;   // a picture named by text: id -1
     bool mono = false;
     std::vector<uint32_t> pixels;
 };
@@ -34,7 +36,7 @@ struct TPicture {
 
 int RcPictures(const char* outName, int argc, char** argv)
 {
-    std::map<std::pair<int, long>, TPicture> pictures;
+    std::map<std::pair<int, std::string>, TPicture> pictures;
     for (int f = 0; f < argc; ++f) {
         std::ifstream in(argv[f]);
         if (!in) return RcFail(argv[f], 0, "cannot open");
@@ -51,7 +53,9 @@ int RcPictures(const char* outName, int argc, char** argv)
                 if (line == "end") {
                     if (long(cur.pixels.size()) != cur.w * cur.h) return RcFail(argv[f], n, "fewer rows than the size says");
                     if (cur.kind != 3 && cur.hx >= cur.w) return RcFail(argv[f], n, "hotspot outside the picture");
-                    auto key = std::make_pair(cur.kind, cur.id);
+                    char idText[16];
+                    std::snprintf(idText, sizeof idText, "%08ld", cur.id);
+                    auto key = std::make_pair(cur.kind, cur.id < 0 ? "~" + cur.name : std::string(idText));
                     if (pictures.count(key)) return RcFail(argv[f], n, "picture given twice");
                     pictures[key] = cur;
                     inRows = open = false;
@@ -73,10 +77,19 @@ int RcPictures(const char* outName, int argc, char** argv)
             long a, b;
             if (k == "cursor" || k == "icon" || k == "bitmap") {
                 if (open) return RcFail(argv[f], n, "picture not ended");
-                if (t.size() != 2 || !RcNumber(t[1].text, 1, 32767, &a)) return RcFail(argv[f], n, k + " needs a number");
+                if (t.size() != 2) return RcFail(argv[f], n, k + " needs a number or a name");
                 cur = TPicture();
+                if (RcNumber(t[1].text, 1, 32767, &a)) {
+                    cur.id = a;
+                } else if (!t[1].text.empty() && !std::isdigit((unsigned char)t[1].text[0])
+                           && t[1].text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos) {
+                    cur.id = -1;
+                    cur.name = t[1].text;
+                    for (char& c : cur.name) c = char(std::toupper((unsigned char)c));
+                } else {
+                    return RcFail(argv[f], n, k + " needs a number (1 to 32767) or a name");
+                }
                 cur.kind = k == "cursor" ? 1 : k == "icon" ? 2 : 3;
-                cur.id = a;
                 if (cur.kind != 3) cur.w = cur.h = 32;
                 pal.clear();
                 open = true;
@@ -107,11 +120,14 @@ int RcPictures(const char* outName, int argc, char** argv)
     }
     std::ofstream out(outName);
     out << "// Generated from resources/ by rcgen; do not edit.\n#include <cstdint>\n"
-           "struct TResPicture { int32_t id; int32_t kind; int16_t width, height, hotX, hotY; int32_t mono; const uint32_t* pixels; };\n"
+           "struct TResPicture { int32_t id; int32_t kind; int16_t width, height, hotX, hotY; int32_t mono; const uint32_t* pixels; const char* name; };\n"
            "extern const TResPicture gResPictures[];\nextern const int gResPictureCount;\n";
     char buf[16];
+    int serial = 0;
+    std::map<std::pair<int, std::string>, int> serials;
     for (auto& [key, p] : pictures) {
-        out << "static const uint32_t kPic" << p.kind << "_" << p.id << "[] = {";
+        serials[key] = ++serial;
+        out << "static const uint32_t kPic" << serial << "[] = {";
         for (size_t i = 0; i < p.pixels.size(); ++i) {
             std::snprintf(buf, sizeof buf, "0x%08X,", p.pixels[i]);
             out << (i % 8 ? "" : "\n    ") << buf;
@@ -121,8 +137,9 @@ int RcPictures(const char* outName, int argc, char** argv)
     out << "const TResPicture gResPictures[] = {\n";
     for (auto& [key, p] : pictures)
         out << "    {" << p.id << ", " << p.kind << ", " << p.w << ", " << p.h << ", " << p.hx << ", " << p.hy
-            << ", " << (p.mono ? 1 : 0) << ", kPic" << p.kind << "_" << p.id << "},\n";
-    if (pictures.empty()) out << "    {-1, 0, 0, 0, 0, 0, 0, nullptr},\n";
+            << ", " << (p.mono ? 1 : 0) << ", kPic" << serials[key] << ", "
+            << (p.name.empty() ? std::string("nullptr") : "\"" + p.name + "\"") << "},\n";
+    if (pictures.empty()) out << "    {-1, 0, 0, 0, 0, 0, 0, nullptr, nullptr},\n";
     out << "};\nconst int gResPictureCount = " << pictures.size() << ";\n";
     return out ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 //            flags: grayed disabled checked menubarbreak menubreak help
 // Accels:    accel ID / KEY COMMAND [shift] [ctrl] [alt]
 //            KEY: "^X" (a control character), "x" (a character), VK_NAME or a number (virtual keys)
-// Pictures:  cursor|icon|bitmap ID / size W H / [hotspot X Y] / palette NAME / W-wide rows / end
+// Pictures:  cursor|icon|bitmap ID|NAME / size W H / [hotspot X Y] / palette NAME / W-wide rows / end
 //            palettes: cursor (. clear, # black, o white, ~ inverted), mono (# black, . white),
 //            vga (k r g y b m c s d R G Y B M C W, . clear): the 16 colours of the VGA
 // Dialogs:   dialog ID|NAME X Y W H "CAPTION" [visible child nocaption nosysmenu noframe]

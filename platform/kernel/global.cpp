@@ -1,6 +1,8 @@
 #include "platform/kernel/global.h"
 #include "platform/kernel/memory.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 struct TGlobalBlock {
@@ -69,4 +71,16 @@ HGLOBAL GlobalDuplicate(HGLOBAL h)
     HGLOBAL n = GlobalAlloc(h->flags, h->size);
     if (n) std::memcpy(n->pData, h->pData, h->size);
     return n;
+}
+
+uint64_t GetFreeSpace(UINT)
+{
+    FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f) return 0;
+    char line[128];
+    uint64_t kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "MemAvailable: %" SCNu64 " kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb > UINT64_MAX / 1024 ? UINT64_MAX : kb * 1024;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/kernel/wintypes.h"
 #include <cstddef>
+#include <cstdint>
 
 struct TGlobalBlock;
 typedef TGlobalBlock* HGLOBAL;   // null = none
@@ -31,3 +32,7 @@ DWORD   GlobalSize(HGLOBAL h);      // 0 for null
 UINT    GlobalFlags(HGLOBAL h);     // the lock count in the low byte
 // A new block with a copy of the bytes; null for null or when memory is short.
 HGLOBAL GlobalDuplicate(HGLOBAL h);
+
+// The memory free for programs, in bytes: what the system reports as available (MemAvailable).
+// 0 when it cannot be read. 64 bits wide: machines have more than 4 GB.
+uint64_t GetFreeSpace(UINT flags);

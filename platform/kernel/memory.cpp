@@ -2,7 +2,17 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define GUARD_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define GUARD_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define GUARD_POISON(p, n) ((void)(p), (void)(n))
+#define GUARD_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
 // The failure switch. An allocation reads only `sArmed`, a flag that nothing but a test
@@ -71,21 +81,61 @@ inline void Count(long delta)
         ListThread();
     tCounter.live.store(tCounter.live.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
 }
+// Every block lies between two guard words, checked when it is freed: a damaged one is
+// counted, so that a write past either end of a block shows. The head also keeps the size (the
+// trailing word's place); it is 16 bytes, so the block keeps the alignment calloc gives. Under
+// the address sanitizer the guards are poisoned, so a stray write is still reported at once.
+struct TBlockHead {
+    uint32_t size;
+    uint32_t spare;
+    uint64_t lead;
+};
+static_assert(sizeof(TBlockHead) == 16);
+constexpr uint64_t kLeadGuard = 0x4243414C4C4F4321ull;
+constexpr uint32_t kTrailGuard = 0x21544E44u;
+std::atomic<unsigned> sDamagedLead{0};
+std::atomic<unsigned> sDamagedTrail{0};
 } // namespace
 
 void* BCAllocMem(uint32_t size)
 {
     if (sArmed.load(std::memory_order_relaxed) && ShouldFail()) return nullptr;
-    void* p = std::calloc(1, size ? size : 1);
-    if (p) Count(1);
-    return p;
+    if (size > UINT32_MAX - sizeof(TBlockHead) - sizeof(kTrailGuard)) return nullptr;
+    auto* head = static_cast<TBlockHead*>(std::calloc(1, sizeof(TBlockHead) + size + sizeof(kTrailGuard)));
+    if (!head) return nullptr;
+    head->size = size;
+    head->lead = kLeadGuard;
+    unsigned char* body = reinterpret_cast<unsigned char*>(head + 1);
+    std::memcpy(body + size, &kTrailGuard, sizeof kTrailGuard);
+    GUARD_POISON(head, sizeof *head);
+    GUARD_POISON(body + size, sizeof kTrailGuard);
+    Count(1);
+    return body;
 }
 
 void BCFreeMem(void* p)
 {
     if (!p) return;
     Count(-1);
-    std::free(p);
+    TBlockHead* head = static_cast<TBlockHead*>(p) - 1;
+    GUARD_UNPOISON(head, sizeof *head);
+    if (head->lead != kLeadGuard) {
+        // The size beside it cannot be trusted either: the trailing word is not looked for.
+        sDamagedLead.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        unsigned char* trail = static_cast<unsigned char*>(p) + head->size;
+        GUARD_UNPOISON(trail, sizeof kTrailGuard);
+        uint32_t word;
+        std::memcpy(&word, trail, sizeof word);
+        if (word != kTrailGuard) sDamagedTrail.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::free(head);
+}
+
+void BCDamagedGuards(unsigned* lead, unsigned* trail)
+{
+    if (lead) *lead = sDamagedLead.load(std::memory_order_relaxed);
+    if (trail) *trail = sDamagedTrail.load(std::memory_order_relaxed);
 }
 
 void BCFailAllocation(long n, bool every)

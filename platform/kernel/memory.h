@@ -12,6 +12,8 @@ void  BCFreeMem(void* p);                 // null is ignored
 void BCFailAllocation(long n, bool every = false);
 // Number of blocks obtained and not yet freed.
 long BCLiveBlocks();
+// Blocks freed so far whose leading and whose trailing guard word had been overwritten.
+void BCDamagedGuards(unsigned* lead, unsigned* trail);
 
 // Base of every class whose objects come from the memory manager: `new` answers null when memory
 // is short instead of throwing, so callers test the pointer.

@@ -16,8 +16,10 @@ LRESULT StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         if (kind == SS_ICON) {
             const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (cs && cs->lpszName && *cs->lpszName) {
-                int n = std::atoi(cs->lpszName[0] == '#' ? cs->lpszName + 1 : cs->lpszName);
+                const char* text = cs->lpszName[0] == '#' ? cs->lpszName + 1 : cs->lpszName;
+                int n = std::atoi(text);
                 if (n > 0) CtlState<TStatic>(h)->icon = LoadIcon(1, MAKEINTRESOURCE(WORD(n)));
+                else if (*text < '0' || *text > '9') CtlState<TStatic>(h)->icon = LoadIcon(1, text);   // by name
             }
         }
         return DefWindowProc(h, msg, wParam, lParam);

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <map>
+#include <strings.h>
 
 namespace {
 struct TCursor { QCursor cursor; bool fSystem = false; };
@@ -64,6 +65,16 @@ const TResPicture* UserFindPicture(int kind, int id)
     return nullptr;
 }
 
+const TResPicture* UserFindPicture(int kind, const char* name)
+{
+    if (!name) return nullptr;
+    if (IS_INTRESOURCE(name)) return UserFindPicture(kind, int(uintptr_t(name)));
+    for (int i = 0; i < gResPictureCount; ++i)
+        if (gResPictures[i].kind == kind && gResPictures[i].name && strcasecmp(gResPictures[i].name, name) == 0)
+            return &gResPictures[i];
+    return nullptr;
+}
+
 HCURSOR UserStandardCursor(WORD id)
 {
     static const struct { WORD id; Qt::CursorShape shape; } kShapes[] = {
@@ -83,9 +94,8 @@ HCURSOR UserStandardCursor(WORD id)
 HCURSOR LoadCursor(HINSTANCE inst, const char* name)
 {
     int id = FindId(name);
-    if (id < 0) return 0;
-    if (!inst || id >= 32512) return UserStandardCursor(WORD(id));
-    const TResPicture* p = UserFindPicture(rpCURSOR, id);
+    if (id >= 32512 || (!inst && id >= 0)) return UserStandardCursor(WORD(id));
+    const TResPicture* p = inst ? UserFindPicture(rpCURSOR, name) : nullptr;
     if (!p || !UserEnsureApp()) return 0;
     HCURSOR h = UserNewHandle(hkCURSOR);
     if (!h) return 0;
@@ -121,9 +131,9 @@ int ShowCursor(BOOL show) { return show ? ++gShowCount : --gShowCount; }
 
 HICON LoadIcon(HINSTANCE inst, const char* name)
 {
-    int id = FindId(name);
-    if (id < 0) return 0;
-    const TResPicture* p = inst ? UserFindPicture(rpICON, id) : nullptr;
+    if (!name) return 0;
+    const TResPicture* p = inst ? UserFindPicture(rpICON, name) : nullptr;
+    if (!p && !IS_INTRESOURCE(name)) return 0;
     HICON h = UserNewHandle(hkCURSOR);
     if (!h) return 0;
     if (p) {
@@ -175,8 +185,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon)
 
 HBITMAP LoadBitmap(HINSTANCE, const char* name)
 {
-    int id = FindId(name);
-    const TResPicture* p = id < 0 ? nullptr : UserFindPicture(rpBITMAP, id);
+    const TResPicture* p = UserFindPicture(rpBITMAP, name);
     if (!p) return nullptr;
     QImage img(p->width, p->height, QImage::Format_RGB32);
     for (int y = 0; y < p->height; ++y)

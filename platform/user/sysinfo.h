@@ -5,5 +5,6 @@
 int      GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 DWORD    GetVersion();                 // 3.10: LOBYTE major 3, HIBYTE minor 10
+enum : UINT { GFSR_SYSTEMRESOURCES = 0, GFSR_GDIRESOURCES = 1, GFSR_USERRESOURCES = 2 };
 UINT     GetFreeSystemResources(UINT kind);   // always 100 percent
 int      MulDiv(int a, int b, int c);  // a * b / c rounded, -1 when c is 0

@@ -79,12 +79,15 @@ int BCRunApplication(int argc, char** argv, TAppMain appMain)
 {
     if (kBCVersion != 223 || !appMain) return 1;
     std::string line;
+    std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) line += ' ';
         line += argv[i];
+        args.push_back(argv[i]);
     }
     if (!UserEnsureApp()) return 1;
     BCApplication* app = new BCApplication(1, 0, line.c_str(), SW_SHOWNORMAL);
+    app->SetArgs(args);
     int code = appMain(*app);
     delete app;
     return code;

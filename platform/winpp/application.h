@@ -31,10 +31,15 @@ public:
 
     HINSTANCE GetInstance() const { return inst; }
     const char* GetCmdLine() const { return cmdLine.c_str(); }
+    // The program's arguments one by one, as the system handed them (the command line joins
+    // them with blanks); empty when the application was made from a command line alone.
+    const std::vector<std::string>& GetArgs() const { return args; }
+    void  SetArgs(const std::vector<std::string>& a) { args = a; }
     int   GetShowCmd() const { return show; }
 private:
     HINSTANCE inst;
     std::string cmdLine;
+    std::vector<std::string> args;
     int   show;
     bool  fStopped = false;
     bool  fQuitPosted = false;

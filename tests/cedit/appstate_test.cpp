@@ -26,7 +26,8 @@ TEST_F(MessageService, CaptionNamesErrorOrWarningAndTheNumber)
     struct { WORD id; const char* caption; const char* text; } cases[] = {
         {3703, "Tandril 4 Error: 3703", "Disk operation failed."},
         {3000, "Tandril 4 Error: 3000", ""},   // no such string: empty text, default caption
-        {2500, "Tandril 4 Warning: 2500", ""},
+        {2500, "Tandril 4 Warning: 2500", "Do you want to leave the data on the clipboard?"},
+        {2999, "Tandril 4 Warning: 2999", ""},
         {3498, "Tandril 4",
          "Windows has reported low memory conditions.  Close other applications before continuing."},
         {3499, "Tandril 4", "Not enough memory to complete the operation."},

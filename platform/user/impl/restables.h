@@ -21,11 +21,14 @@ struct TResPicture {
     int16_t width, height, hotX, hotY;
     int32_t mono;
     const uint32_t* pixels;
+    const char* name;   // a picture named by text (id -1), or null
 };
 extern const TResPicture gResPictures[];
 extern const int gResPictureCount;
 
 const TResPicture* UserFindPicture(int kind, int id);
+// By MAKEINTRESOURCE(number) or by name (without regard to case).
+const TResPicture* UserFindPicture(int kind, const char* name);
 
 // Dialogs: rectangles in dialog units; a dialog is found by number or, without one (id -1), by name.
 struct TResControl { uint16_t id; uint32_t style; int16_t x, y, cx, cy; const char* cls; const char* text; };

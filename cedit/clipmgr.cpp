@@ -1,0 +1,3 @@
+#include "cedit/clipmgr.h"
+
+CClipMgr gClipMgr;
