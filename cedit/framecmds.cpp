@@ -45,6 +45,14 @@ std::string String(WORD id)
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
+bool NamesFile(const std::string& word)
+{
+    return !word.empty() && (FileExists(word.c_str()) || FileExists((word + ".TDC").c_str()));
+}
+
+// Paths here start with '/' too: a word is a path when it names a file or holds a folder.
+bool IsPath(const std::string& word) { return NamesFile(word) || word.find('/', 1) != std::string::npos; }
+
 bool HasExtension(const std::string& word)
 {
     size_t slash = word.find_last_of('/');
@@ -78,7 +86,7 @@ std::vector<std::string> ArgumentWords(const std::vector<std::string>& args)
 {
     std::vector<std::string> words;
     for (const std::string& a : args) {
-        if (!a.empty() && a[0] != '/' && (FileExists(a.c_str()) || FileExists((a + ".TDC").c_str()))) {
+        if (NamesFile(a)) {
             words.push_back(a);
             continue;
         }
@@ -97,7 +105,7 @@ void CMainFrame::ProcessCommandLine()
     };
     int opened = 0;
     for (std::string& w : words) {
-        if (w[0] == '/') {
+        if (w[0] == '/' && !IsPath(w)) {
             if (strcasecmp(w.c_str(), "/status") == 0 && gpStatusTray) gpStatusTray->SetVisible(TRUE);
             else if (strcasecmp(w.c_str(), "/nostatus") == 0 && gpStatusTray) gpStatusTray->SetVisible(FALSE);
             for (const auto& s : kSwitches)
