@@ -16,27 +16,13 @@ int CloseQuietly(int fd, int e)
     close(fd);
     return DosFailErrno(e);
 }
-
-bool ShareWish(unsigned flags, unsigned share, TShareWish* wish)
-{
-    wish->fRead = true;   // every access mode here includes reading
-    wish->fWrite = (flags & DOS_O_RDWR) != 0;
-    wish->fDenyRead = wish->fDenyWrite = false;
-    switch (share) {
-    case 0:
-    case DOS_SH_DENYNO: return true;
-    case DOS_SH_DENYWR: wish->fDenyWrite = true; return true;
-    case DOS_SH_DENYRW: wish->fDenyRead = wish->fDenyWrite = true; return true;
-    default: return false;
-    }
-}
 } // namespace
 
 int DosOpen(const char* path, unsigned flags, unsigned share, unsigned perm)
 {
     if (DosFaultHit(dopOPEN)) return -1;
     TShareWish wish;
-    if (!path || !ShareWish(flags, share, &wish)) return DosFailErrno(EINVAL);
+    if (!path || !ShareWishOf(flags, share, &wish)) return DosFailErrno(EINVAL);
 
     // Truncation waits until the share check has passed, so a refused open never harms the
     // holder's data. Non-blocking, so that a FIFO under the name cannot stall the open.
@@ -105,6 +91,43 @@ long DosWrite(int h, const void* buf, unsigned count)
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // A short count tells the caller; the reason stays in the last error.
+            DosFailErrno(n < 0 ? errno : ENOSPC);
+            return done ? done : -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+long DosReadAt(int h, long offset, void* buf, unsigned count)
+{
+    if (DosFaultHit(dopREAD)) return -1;
+    if ((count && !buf) || offset < 0) return DosFailErrno(EINVAL);
+    char* p = static_cast<char*>(buf);
+    long done = 0;
+    while ((unsigned long)done < count) {
+        ssize_t n = pread(h, p + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            DosFailErrno(errno);
+            return done ? done : -1;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+long DosWriteAt(int h, long offset, const void* buf, unsigned count)
+{
+    if (DosFaultHit(dopWRITE)) return -1;
+    if ((count && !buf) || offset < 0) return DosFailErrno(EINVAL);
+    const char* p = static_cast<const char*>(buf);
+    long done = 0;
+    while ((unsigned long)done < count) {
+        ssize_t n = pwrite(h, p + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
             DosFailErrno(n < 0 ? errno : ENOSPC);
             return done ? done : -1;
         }
