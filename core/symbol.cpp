@@ -226,17 +226,17 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
     BCFreeMem(pWrapData);
     BCFreeMem(pAttachData);
     pWrapData = pAttachData = nullptr;
-    uint16_t count;
-    if (!file.Read(&count, 2)) return 0;
+    WORD count;
+    if (!file.ReadWord(count)) return 0;
     for (unsigned i = 0; i < count; ++i) {
         BYTE tag;
-        if (!file.Read(&tag, 1)) return 0;
+        if (!file.ReadByte(tag)) return 0;
         if (tag != tagPOLY && tag != tagPARAMPOLY) {
             gMessages.Message(msgUNDEFINED_SHAPE, mbOK, 0);
             return 0;
         }
-        uint16_t size;
-        if (!file.Read(&size, 2)) return 0;
+        WORD size;
+        if (!file.ReadWord(size)) return 0;
         if (size < prPATHDATA) return Invalid(file);
         BYTE* rec = static_cast<BYTE*>(BCAllocMem(size));
         if (!rec) return NoMemory();
@@ -271,10 +271,8 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
 
 BOOL CSymbol::Save(CBinaryFile& file) const
 {
-    BYTE version = SYMBOL_VERSION;
-    if (!file.Write(&version, 1) || !file.Write(&header, sizeof header)) return 0;
-    uint16_t count = prims.ItemQty();
-    if (!file.Write(&count, 2)) return 0;
+    if (!file.WriteByte(SYMBOL_VERSION) || !file.Write(&header, sizeof header)) return 0;
+    if (!file.WriteWord(WORD(prims.ItemQty()))) return 0;
     for (int i = 0; i < prims.ItemQty(); ++i) {
         const BYTE* rec = prims[i];
         BYTE tag;
@@ -283,8 +281,8 @@ BOOL CSymbol::Save(CBinaryFile& file) const
         case ptPARAMETRIC: tag = tagPARAMPOLY; break;
         default: AssertFailed("!\"not a valid primitive type\"", "core/symbol.cpp", __LINE__);
         }
-        uint16_t size = uint16_t(CPoly::GetSize(rec));
-        if (!file.Write(&tag, 1) || !file.Write(&size, 2) || !file.Write(rec, size)) return 0;
+        WORD size = WORD(CPoly::GetSize(rec));
+        if (!file.WriteByte(tag) || !file.WriteWord(size) || !file.Write(rec, size)) return 0;
     }
     if (header.attachSize && !file.Write(pAttachData, header.attachSize)) return 0;
     if (header.wrapSize && !file.Write(pWrapData, header.wrapSize)) return 0;

@@ -169,13 +169,10 @@ BOOL CSymbolDict::Write(CBinaryFile& file)
 {
     BOOL ok = pSaveList != nullptr;
     int n = ok ? pSaveList->ItemQty() : 0;
-    BYTE version = SYMDICT_VERSION;
-    uint16_t qty = uint16_t(n);
-    ok = ok && file.Write(&version, 1) && file.Write(&qty, 2);
+    ok = ok && file.WriteByte(SYMDICT_VERSION) && file.WriteWord(WORD(n));
     for (int i = 0; ok && i < n; ++i) {
         CSymbolEntry* e = (*pSaveList)[i];
-        BYTE tag = tagSYMBOL;
-        ok = e && file.Write(&tag, 1) && e->pSymbol->Save(file);
+        ok = e && file.WriteByte(tagSYMBOL) && e->pSymbol->Save(file);
         if (e) e->saveIndex = -1;
     }
     for (int i = 0; i < n; ++i)
@@ -190,12 +187,12 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
         gMessages.Message(msgNO_MEMORY, mbOK, 0);
         return 0;
     }
-    uint16_t n = 0;
+    WORD n = 0;
     bool ok = file.ReadVersion(SYMDICT_VERSION) != 0;
-    ok = ok && file.Read(&n, 2);
+    ok = ok && file.ReadWord(n);
     for (unsigned i = 0; ok && i < n; ++i) {
         BYTE tag;   // its value is not compared
-        if (!file.Read(&tag, 1)) {
+        if (!file.ReadByte(tag)) {
             ok = false;
             break;
         }

@@ -159,6 +159,13 @@ int DosTruncate(int h, long length)
     return 0;
 }
 
+long DosFileLength(int h)
+{
+    struct stat st;
+    if (fstat(h, &st) != 0) return DosFailErrno(errno);
+    return long(st.st_size);
+}
+
 int DosDup(int h)
 {
     // The duplicate shares the open file description, and with it the share locks.

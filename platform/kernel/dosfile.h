@@ -37,6 +37,7 @@ long DosReadAt(int h, long offset, void* buf, unsigned count);
 long DosWriteAt(int h, long offset, const void* buf, unsigned count);
 long DosSeek(int h, long offset, int origin);           // origin 0 start, 1 current, 2 end; new position or -1
 int  DosTruncate(int h, long length);                   // 0 or -1
+long DosFileLength(int h);                              // bytes in the file, or -1
 int  DosDup(int h);                                     // a second handle on the same open file, or -1
 int  DosFlushToDisk(int h);                             // forces written data to the disk; 0 or -1
 int  DosGetFileTime(int h, WORD* date, WORD* time);     // DOS packed date and time; 0 or -1

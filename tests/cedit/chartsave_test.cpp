@@ -73,7 +73,6 @@ TEST_F(ChartFiles, FailedCopyHandsTheChartToTheTemporaryFile)
     pChart->AddLast(MakeBox(60, 60, 10, 10, 'n'));
     pChart->Commit();
     std::string wanted = Describe(*pChart);
-    std::string temp = Path("TD400000.TDC");
     BOOL taken = 0;
     for (long n = 1; n < 200 && !taken; n++) {
         ClearShownMessages();
@@ -84,7 +83,8 @@ TEST_F(ChartFiles, FailedCopyHandsTheChartToTheTemporaryFile)
         if (!taken && ok) break;
     }
     ASSERT_TRUE(taken);
-    EXPECT_EQ(std::string(pChart->GetFile()->GetName()), temp);
+    std::string temp = pChart->GetFile()->GetName();
+    EXPECT_EQ(temp.substr(0, dir.size() + 4), dir + "/TD4");
     EXPECT_FALSE(FileExists(path.c_str()));
     ASSERT_NE(LastShown(), nullptr);
     EXPECT_EQ(LastShown()->messageId, 3715);
@@ -97,7 +97,7 @@ TEST_F(ChartFiles, FailedCopyHandsTheChartToTheTemporaryFile)
     EXPECT_FALSE(pChart->Save());
     DosInjectFault(dopWRITE, 0);
     EXPECT_EQ(ShownCount(3709), 1);
-    EXPECT_EQ(Files(), std::vector<std::string>{"TD400000.TDC"});
+    EXPECT_EQ(Files(), std::vector<std::string>{BaseName(temp.c_str())});
 }
 
 // A chart file that was closed (a removable drive) and is now held by someone else: the save

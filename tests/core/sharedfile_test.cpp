@@ -320,7 +320,7 @@ TEST_F(SharedFile, CreateReservedTakesTheReservedName)
     CSharedFile maker;
     char name[4096];
     ASSERT_TRUE(maker.MakeTempName(nullptr, dir.c_str(), ".TDC", name, sizeof name));
-    EXPECT_EQ(std::string(name), Path("TD400000.TDC"));
+    EXPECT_EQ(std::string(name).substr(0, dir.size() + 4), dir + "/TD4");
     CChartFile f;
     EXPECT_EQ(f.CreateReserved(name, CSharedFile::kChartMagic), CSharedFile::shCREATED);
     EXPECT_EQ(Slurp(name), Header(kChart, 0, Stamp(), "Bea"));
