@@ -185,16 +185,9 @@ BOOL CBinaryFile::Read(void* buffer, UINT count)
     }
     BYTE* dst = static_cast<BYTE*>(buffer);
     UINT rest = count;
-    if (pBuffer) {
-        if (!BytesLeft() && count < kBufferSize) {
-            long n = DosRead(hFile, pBuffer, kBufferSize);
-            if (n < 0) {
-                Fail(msgREAD_ERROR, SystemError(n, kReadFault));
-                return 0;
-            }
-            pCursor = pBuffer;
-            StartReading(pBuffer + n);
-        }
+    // What the buffer holds is taken; a rest smaller than the buffer comes through a new
+    // read-ahead, a larger one straight from the file.
+    for (int fill = 0; pBuffer && fill < 2; fill++) {
         UINT take = rest < BytesLeft() ? rest : BytesLeft();
         if (take) {
             std::memcpy(dst, pCursor, take);
@@ -203,6 +196,15 @@ BOOL CBinaryFile::Read(void* buffer, UINT count)
             rest -= take;
         }
         if (!rest) return 1;
+        if (rest >= kBufferSize) break;
+        long n = DosRead(hFile, pBuffer, kBufferSize);
+        if (n < 0) {
+            Fail(msgREAD_ERROR, SystemError(n, kReadFault));
+            return 0;
+        }
+        pCursor = pBuffer;
+        StartReading(pBuffer + n);
+        if (n < long(rest)) break;   // the end of the file: a read error below
     }
     long n = DosRead(hFile, dst, rest);
     if (n != long(rest)) {
@@ -310,7 +312,15 @@ LONG CBinaryFile::SeekRel(LONG delta)
     return LONG(DosSeek(hFile, delta, 1));
 }
 
-LONG CBinaryFile::Tell() { return CBinaryFile::SeekRel(0); }
+LONG CBinaryFile::Tell()
+{
+    // The logical position from the system's and the buffer's: nothing is written or dropped
+    // on the way. Bytes a failed flush left pending never reached the file.
+    long pos = DosSeek(hFile, 0, 1);
+    if (pos < 0) return -1;
+    if (fWriting) return LONG(lastError ? pos : pos + long(BytesPending()));
+    return LONG(pos - long(BytesLeft()));
+}
 
 LONG CBinaryFile::Size()
 {

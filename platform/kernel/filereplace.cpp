@@ -262,8 +262,8 @@ mode_t ModeFor(const char* target, int h, mode_t fallback)
 
 int CFileReplace::Finish(int h)
 {
-    if (!pTemp) return rpNOTDONE;
-    if (DosFlushToDisk(h) != 0) return rpNOTDONE;
+    if (!pTemp) return rpUNWRITTEN;
+    if (DosFlushToDisk(h) != 0) return rpUNWRITTEN;
     mode_t mode = ModeFor(pTarget, h, mode_t(newMode));
     // The mark goes only after the rename, so that a kill in between leaves no unmarked
     // temporary file; a target named like a temporary file loses it before, so that it is

@@ -18,8 +18,9 @@
 // Results of CFileReplace::Finish.
 enum : int {
     rpDONE = 0,      // replaced and on disk
-    rpNOTDONE = 1,   // nothing replaced: the old file stands, the temporary file is still there
+    rpNOTDONE = 1,   // nothing replaced: the old file stands, the whole temporary file is still there
     rpUNSAFE = 2,    // replaced, but the folder could not be forced to disk
+    rpUNWRITTEN = 3, // nothing replaced: the temporary file could not be forced to disk
 };
 
 class CFileReplace {
@@ -39,7 +40,8 @@ public:
     const char* Target() const { return pTarget ? pTarget : ""; }
 
     // Forces what was written through handle h to disk, gives the temporary file the old file's
-    // permission bits and renames it over the target; then the folder goes to disk.
+    // permission bits and renames it over the target; then the folder goes to disk. After
+    // rpNOTDONE or rpUNWRITTEN the temporary file is still there, to be kept or dropped.
     int Finish(int h);
     // The temporary file stays as a file of its own under its name: it gets the old file's
     // permission bits and loses the mark. 0 when the mark cannot be taken off.

@@ -81,7 +81,8 @@ bool ReplaceFile(const char* path, const CByteBuf& data)
     CFileReplace replace;
     int fd = replace.Begin(path, ".INI", DOS_SH_DENYRW);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data.Data(), data.Size()) && replace.Finish(fd) != rpNOTDONE;
+    int placed = WriteAll(fd, data.Data(), data.Size()) ? replace.Finish(fd) : rpUNWRITTEN;
+    bool ok = placed == rpDONE || placed == rpUNSAFE;
     close(fd);
     return ok;
 }

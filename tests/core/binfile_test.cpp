@@ -88,7 +88,7 @@ TEST_F(BinaryFile, TenByteFileReadAsFourFourFour)
 TEST_F(BinaryFile, ReadsAcrossTheBufferInSmallAndLargeFields)
 {
     const UINT size = CBinaryFile::kBufferSize;
-    const std::string data = Pattern(4 * size);
+    const std::string data = Pattern(6 * size);
     TProbeFile f;
     ASSERT_TRUE(f.Open(Make("big", data).c_str(), kReadOnly));
 
@@ -100,8 +100,11 @@ TEST_F(BinaryFile, ReadsAcrossTheBufferInSmallAndLargeFields)
     }
     std::vector<char> big(2 * size);
     const UINT part = f.Left() + 50;
-    ASSERT_TRUE(f.Read(big.data(), part));   // takes the rest of the buffer, then reads directly
+    ASSERT_TRUE(f.Read(big.data(), part));   // takes the rest of the buffer, the 50 through a new read-ahead
     got.append(big.data(), part);
+    EXPECT_EQ(f.Left(), size - 50);
+    ASSERT_TRUE(f.Read(big.data(), 2 * size));   // a rest of a buffer or more: what it holds, then the file
+    got.append(big.data(), 2 * size);
     EXPECT_EQ(f.Left(), 0u);
 
     ASSERT_TRUE(f.Read(big.data(), size));   // a whole buffer's worth with an empty buffer: straight from the file

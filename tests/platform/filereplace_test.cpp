@@ -133,7 +133,7 @@ TEST_F(FileReplaceTest, FailuresOfEachStep)
         int result;
         const char* content;
     } table[] = {
-        {dopFLUSH, 1, rpNOTDONE, "old"},   // the file's own flush
+        {dopFLUSH, 1, rpUNWRITTEN, "old"},   // the file's own flush
         {dopRENAME, 1, rpNOTDONE, "old"},
         {dopFLUSH, 2, rpUNSAFE, "new"},    // the folder's
     };
@@ -151,7 +151,7 @@ TEST_F(FileReplaceTest, FailuresOfEachStep)
         DosInjectFault(t.op, 0);
         EXPECT_EQ(ReadFile(path), t.content);
         EXPECT_EQ(ModeOf(path), mode_t(0640));
-        if (t.result == rpNOTDONE) {
+        if (t.result == rpNOTDONE || t.result == rpUNWRITTEN) {
             EXPECT_TRUE(Exists(temp));
             r.Drop();
         }
