@@ -1,6 +1,7 @@
 #include "core/symdict.h"
 
 #include "core/binfile.h"
+#include "core/lebytes.h"
 #include "core/message.h"
 #include "core/symbol.h"
 #include "core/tassert.h"
@@ -169,7 +170,9 @@ BOOL CSymbolDict::Write(CBinaryFile& file)
 {
     BOOL ok = pSaveList != nullptr;
     int n = ok ? pSaveList->ItemQty() : 0;
-    ok = ok && file.WriteByte(SYMDICT_VERSION) && file.WriteWord(WORD(n));
+    BYTE head[3] = {SYMDICT_VERSION, 0, 0};
+    PutWord(head + 1, WORD(n));
+    ok = ok && file.Write(head, 3);
     for (int i = 0; ok && i < n; ++i) {
         CSymbolEntry* e = (*pSaveList)[i];
         ok = e && file.WriteByte(tagSYMBOL) && e->pSymbol->Save(file);
@@ -187,9 +190,10 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
         gMessages.Message(msgNO_MEMORY, mbOK, 0);
         return 0;
     }
-    WORD n = 0;
+    BYTE count[2] = {0, 0};
     bool ok = file.ReadVersion(SYMDICT_VERSION) != 0;
-    ok = ok && file.ReadWord(n);
+    ok = ok && file.Read(count, 2);
+    unsigned n = GetWord(count);
     for (unsigned i = 0; ok && i < n; ++i) {
         BYTE tag;   // its value is not compared
         if (!file.ReadByte(tag)) {

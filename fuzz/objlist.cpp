@@ -1,10 +1,12 @@
-// Feeds bytes to the object-list reader through a file, with the test kinds registered; a list it
-// accepts must be written and read back whole.
+// Feeds bytes to the object-list reader through a file, with the program's object kinds and the
+// tests' line registered; a list it accepts must be written and read back whole.
 #include "core/binfile.h"
 #include "core/fonttable.h"
 #include "core/physcont.h"
+#include "core/objkinds.h"
 #include "fuzz/memfile.h"
 #include "tests/core/testkinds.h"
+#include "tests/core/textfake.h"
 
 namespace {
 const std::string gIn = MemoryFile("in");
@@ -39,7 +41,10 @@ std::string Shape(CPhysContainer& list)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SetMessagePresenter(SilentPresenter);
-    RegisterTestKinds();
+    static CFakeTextPort fonts;   // texts map their fonts through a program font table
+    SetTextPort(&fonts);
+    RegisterTestKinds();   // the line, until lines are built
+    RegisterChartObjectKinds();
     FillMemoryFile(gIn, data, size);
 
     CPhysContainer list, again;

@@ -4,6 +4,7 @@
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/qtbridge.h"
 #include <QFontDatabase>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <cmath>
@@ -163,7 +164,7 @@ int Round(double v) { return int(std::lround(v)); }
 bool GdiFontsReady()
 {
     if (!QCoreApplication::instance())
-        new QGuiApplication(gArgc, gArgv);   // lives for the rest of the program
+        new QApplication(gArgc, gArgv);   // lives for the rest of the program; windows need widgets
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 

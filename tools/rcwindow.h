@@ -1,0 +1,26 @@
+// Compilers of the window resources: menus, accelerator tables and pictures (cursors, icons,
+// bitmaps), each from text files of ours into the tables of platform/user/impl/restables.h.
+// A malformed file stops the build with "file:line: message". Every file may hold several
+// resources; lines starting with '#' and blank lines are skipped; tokens are blank-separated,
+// a quoted token may hold blanks and the escapes of rctext.h (plus \").
+//
+// Menus:     menu ID / popup "TEXT" [flags] ... end / item ID "TEXT" [flags] / separator [flags]
+//            flags: grayed disabled checked menubarbreak menubreak help
+// Accels:    accel ID / KEY COMMAND [shift] [ctrl] [alt]
+//            KEY: "^X" (a control character), "x" (a character), VK_NAME or a number (virtual keys)
+// Pictures:  cursor|icon|bitmap ID / size W H / [hotspot X Y] / palette NAME / W-wide rows / end
+//            palettes: cursor (. clear, # black, o white, ~ inverted), mono (# black, . white),
+//            vga (k r g y b m c s d R G Y B M C W, . clear): the 16 colours of the VGA
+#pragma once
+#include <string>
+#include <vector>
+
+int RcMenus(const char* outName, int argc, char** argv);
+int RcAccels(const char* outName, int argc, char** argv);
+int RcPictures(const char* outName, int argc, char** argv);
+
+// One line as tokens; quoted tokens come back unescaped (UTF-8 to Windows-1252) with fQuoted.
+struct TRcToken { std::string text; bool fQuoted = false; };
+bool RcTokens(const std::string& line, std::vector<TRcToken>& out);
+bool RcNumber(const std::string& s, long lo, long hi, long* v);
+int  RcFail(const char* file, int line, const std::string& what);
