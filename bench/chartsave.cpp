@@ -78,6 +78,16 @@ std::string SavedChart(CChart& chart, const std::string& name)
     return path;
 }
 
+// A chart of 10000 objects saved under the name; the chart is gone again.
+std::string SavedBigChart(const std::string& name)
+{
+    World();
+    CChart* chart = BigChart();
+    std::string path = SavedChart(*chart, name);
+    delete chart;
+    return path;
+}
+
 void BM_SaveChart(benchmark::State& state)
 {
     World();
@@ -93,10 +103,7 @@ BENCHMARK(BM_SaveChart)->Unit(benchmark::kMillisecond);
 
 void BM_OpenChart(benchmark::State& state)
 {
-    World();
-    CChart* chart = BigChart();
-    std::string path = SavedChart(*chart, "open.tdc");
-    delete chart;
+    std::string path = SavedBigChart("open.tdc");
     for (auto _ : state) {
         CChart* reopened = new CChart;
         if (!reopened->Open(path.c_str()) || reopened->ItemQty() != kObjects) std::abort();
@@ -111,10 +118,7 @@ BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
 // The floors: the same bytes with one write and one flush to disk, and with one read.
 void BM_PlainWriteAndFlush(benchmark::State& state)
 {
-    World();
-    CChart* chart = BigChart();
-    std::string source = SavedChart(*chart, "size.tdc");
-    delete chart;
+    std::string source = SavedBigChart("size.tdc");
     std::vector<char> bytes(std::filesystem::file_size(source), 'x');
     std::string path = World().dir + "/plain.bin";
     for (auto _ : state) {
@@ -130,10 +134,7 @@ BENCHMARK(BM_PlainWriteAndFlush)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRead(benchmark::State& state)
 {
-    World();
-    CChart* chart = BigChart();
-    std::string path = SavedChart(*chart, "read.tdc");
-    delete chart;
+    std::string path = SavedBigChart("read.tdc");
     std::vector<char> bytes(std::filesystem::file_size(path));
     for (auto _ : state) {
         int h = DosOpen(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY, DOS_SH_DENYNO, 0);

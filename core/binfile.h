@@ -78,25 +78,11 @@ public:
         v = WORD(b[0] | b[1] << 8);
         return 1;
     }
-    BOOL ReadShort(SHORT& v)
-    {
-        WORD w;
-        if (!ReadWord(w)) return 0;
-        v = SHORT(w);
-        return 1;
-    }
     BOOL ReadDword(DWORD& v)
     {
         BYTE b[4];
         if (!ReadBytes(b, 4)) return 0;
         v = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
-        return 1;
-    }
-    BOOL ReadLong(LONG& v)
-    {
-        DWORD d;
-        if (!ReadDword(d)) return 0;
-        v = LONG(d);
         return 1;
     }
     BOOL WriteByte(BYTE v) { return WriteBytes(&v, 1); }

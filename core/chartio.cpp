@@ -71,6 +71,21 @@ int ReplaceBody(CSharedFile& file, const char* name, CSharedFile::TMagic magic, 
     return placed;
 }
 
+// ReplaceBody for a file that is given up when it cannot be replaced: 1 when the new file took
+// its place (the user is told when its folder could not be forced to disk).
+template <class F> BOOL ReplaceOrNot(CSharedFile& file, CSharedFile::TMagic magic, const char* ext, F writeBody)
+{
+    char* name = CopyText(file.GetName());
+    CSharedFile* pTemp = name ? new CSharedFile : nullptr;
+    int placed = pTemp ? ReplaceBody(file, name, magic, ext, *pTemp, writeBody) : -1;
+    if (!pTemp) gMessages.Message(msgNO_MEMORY, mbOK);
+    if (placed == rpNOTDONE) pTemp->Discard();
+    delete pTemp;
+    BCFreeMem(name);
+    if (placed == rpUNSAFE) gMessages.Message(msgDISK_FAILED, mbOK);
+    return placed == rpDONE || placed == rpUNSAFE;
+}
+
 }  // namespace
 
 BOOL CChart::ShowInUse(CSharedFile& file, const char* name)
@@ -253,17 +268,9 @@ BOOL CChart::Save()
 BOOL CChart::SaveAs(CChartFile* pNewFile)
 {
     Commit();
-    if (!pNewFile || !pNewFile->IsWriteHeld()) return 0;
-    char* name = CopyText(pNewFile->GetName());
-    CChartFile* pTemp = name ? new CChartFile : nullptr;
-    int placed = pTemp ? ReplaceBody(*pNewFile, name, kChart, ".TDC", *pTemp,
-                                     [&](CSharedFile& temp) { return WriteBody(temp); })
-                       : -1;
-    if (placed == rpNOTDONE) pTemp->Discard();
-    delete pTemp;
-    BCFreeMem(name);
-    if (placed < 0 || placed == rpNOTDONE) return 0;
-    if (placed == rpUNSAFE) gMessages.Message(msgDISK_FAILED, mbOK);
+    if (!pNewFile || !pNewFile->IsWriteHeld() ||
+        !ReplaceOrNot(*pNewFile, kChart, ".TDC", [&](CSharedFile& temp) { return WriteBody(temp); }))
+        return 0;
     fModified = fModifiedBefore = 0;
     if (pNewFile != pFile) {
         delete pFile;
@@ -304,21 +311,12 @@ BOOL CChart::WriteClip(CSharedFile& file)
     if (!pSelection || !file.IsWriteHeld()) return 0;
     CPhysContainer* pCopies = CopyObjects(*pSelection);
     if (!pCopies) return 0;
-    char* name = CopyText(file.GetName());
-    CSharedFile* pTemp = name ? new CSharedFile : nullptr;
-    int placed = pTemp ? ReplaceBody(file, name, CSharedFile::kClipMagic, ".TDI", *pTemp,
-                                     [&](CSharedFile& temp) {
-                                         const BYTE head[2] = {kClipVersion, kTagObjects};
-                                         return temp.Seek(0) == 0 && temp.StartBody() && temp.Write(head, 2) &&
-                                                pCopies->Write(temp) && temp.FinishBody();
-                                     })
-                       : -1;
-    if (placed == rpNOTDONE) pTemp->Discard();
-    delete pTemp;
-    BCFreeMem(name);
+    BOOL ok = ReplaceOrNot(file, CSharedFile::kClipMagic, ".TDI", [&](CSharedFile& temp) {
+        const BYTE head[2] = {kClipVersion, kTagObjects};
+        return temp.Seek(0) == 0 && temp.StartBody() && temp.Write(head, 2) && pCopies->Write(temp) &&
+               temp.FinishBody();
+    });
     delete pCopies;
-    if (placed == rpUNSAFE) gMessages.Message(msgDISK_FAILED, mbOK);
-    BOOL ok = placed == rpDONE || placed == rpUNSAFE;
     if (ok) ok = file.Close() == 0;
     return ok;
 }

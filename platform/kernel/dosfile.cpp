@@ -61,14 +61,15 @@ int DosClose(int h)
     return close(h) == 0 ? 0 : DosFailErrno(errno);
 }
 
-long DosRead(int h, void* buf, unsigned count)
+namespace {
+// Exact transfers: the loops go on until count bytes, the end of the file or a failure; at
+// `offset`, or at the handle's position when it is -1.
+long ReadLoop(int h, long offset, void* buf, unsigned count)
 {
-    if (DosFaultHit(dopREAD)) return -1;
-    if (count && !buf) return DosFailErrno(EINVAL);
     char* p = static_cast<char*>(buf);
     long done = 0;
     while ((unsigned long)done < count) {
-        ssize_t n = read(h, p + done, count - done);
+        ssize_t n = offset < 0 ? read(h, p + done, count - done) : pread(h, p + done, count - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             DosFailErrno(errno);
@@ -80,14 +81,13 @@ long DosRead(int h, void* buf, unsigned count)
     return done;
 }
 
-long DosWrite(int h, const void* buf, unsigned count)
+long WriteLoop(int h, long offset, const void* buf, unsigned count)
 {
-    if (DosFaultHit(dopWRITE)) return -1;
-    if (count && !buf) return DosFailErrno(EINVAL);
     const char* p = static_cast<const char*>(buf);
     long done = 0;
     while ((unsigned long)done < count) {
-        ssize_t n = write(h, p + done, count - done);
+        ssize_t n = offset < 0 ? write(h, p + done, count - done)
+                               : pwrite(h, p + done, count - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // A short count tells the caller; the reason stays in the last error.
@@ -98,42 +98,34 @@ long DosWrite(int h, const void* buf, unsigned count)
     }
     return done;
 }
+} // namespace
+
+long DosRead(int h, void* buf, unsigned count)
+{
+    if (DosFaultHit(dopREAD)) return -1;
+    if (count && !buf) return DosFailErrno(EINVAL);
+    return ReadLoop(h, -1, buf, count);
+}
+
+long DosWrite(int h, const void* buf, unsigned count)
+{
+    if (DosFaultHit(dopWRITE)) return -1;
+    if (count && !buf) return DosFailErrno(EINVAL);
+    return WriteLoop(h, -1, buf, count);
+}
 
 long DosReadAt(int h, long offset, void* buf, unsigned count)
 {
     if (DosFaultHit(dopREAD)) return -1;
     if ((count && !buf) || offset < 0) return DosFailErrno(EINVAL);
-    char* p = static_cast<char*>(buf);
-    long done = 0;
-    while ((unsigned long)done < count) {
-        ssize_t n = pread(h, p + done, count - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            DosFailErrno(errno);
-            return done ? done : -1;
-        }
-        if (n == 0) break;
-        done += n;
-    }
-    return done;
+    return ReadLoop(h, offset, buf, count);
 }
 
 long DosWriteAt(int h, long offset, const void* buf, unsigned count)
 {
     if (DosFaultHit(dopWRITE)) return -1;
     if ((count && !buf) || offset < 0) return DosFailErrno(EINVAL);
-    const char* p = static_cast<const char*>(buf);
-    long done = 0;
-    while ((unsigned long)done < count) {
-        ssize_t n = pwrite(h, p + done, count - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            DosFailErrno(n < 0 ? errno : ENOSPC);
-            return done ? done : -1;
-        }
-        done += n;
-    }
-    return done;
+    return WriteLoop(h, offset, buf, count);
 }
 
 long DosSeek(int h, long offset, int origin)

@@ -206,6 +206,43 @@ TEST_F(ChartFiles, NoOldBytesBehindTheBody)
     EXPECT_EQ(std::string(pChart->GetFile()->GetName()), big);
 }
 
+// Save As and Copy to File replace the file the shell holds for them the same way: a failure at
+// any step leaves that file as it was and no temporary file behind.
+TEST_F(ChartFiles, SaveAsAndClipFilesThatFailLeaveTheFileAlone)
+{
+    pChart->GetSelection()->AddLast(a);
+    const struct {
+        TDosOp op;
+        long n;
+    } faults[] = {{dopOPEN, 1}, {dopWRITE, 1}, {dopWRITE, 3}, {dopFLUSH, 1}, {dopRENAME, 1}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::to_string(f.op) + " " + std::to_string(f.n));
+        Make("older.tdc", std::string(300, 'o'));   // older files the user agreed to overwrite
+        Make("older.tdi", std::string(200, 'c'));
+        CChartFile* target = new CChartFile;
+        ASSERT_EQ(target->Open(Path("older.tdc").c_str(), CSharedFile::kChartMagic), CSharedFile::shINVALID);
+        ASSERT_TRUE(target->Stamp(CSharedFile::shHELD));
+        std::string stamped = Slurp(Path("older.tdc"));
+        DosInjectFault(f.op, f.n);
+        EXPECT_FALSE(pChart->SaveAs(target));
+        DosInjectFault(f.op, 0);
+        EXPECT_EQ(Slurp(Path("older.tdc")), stamped);
+        EXPECT_NE(pChart->GetFile(), target);
+        delete target;
+
+        CSharedFile clip;
+        ASSERT_EQ(clip.Open(Path("older.tdi").c_str(), CSharedFile::kClipMagic), CSharedFile::shINVALID);
+        ASSERT_TRUE(clip.Stamp(CSharedFile::shHELD));
+        stamped = Slurp(Path("older.tdi"));
+        DosInjectFault(f.op, f.n);
+        EXPECT_FALSE(pChart->WriteClip(clip));
+        DosInjectFault(f.op, 0);
+        EXPECT_EQ(Slurp(Path("older.tdi")), stamped);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_NE(e.path().filename().string().compare(0, 3, "TD4"), 0) << e.path();
+    }
+}
+
 TEST_F(ChartFiles, EmptyChartIsNotSaved)
 {
     std::string path = SaveNew("chart.tdc");

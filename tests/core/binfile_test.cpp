@@ -151,10 +151,10 @@ TEST_F(BinaryFile, FieldsRoundTripAcrossTheBuffer)
             EXPECT_EQ(f.Tell(), 7 * 1001);
         }
     }
-    SHORT s;
-    EXPECT_FALSE(f.ReadShort(s));   // past the end: the read error, once
-    LONG l;
-    EXPECT_FALSE(f.ReadLong(l));
+    WORD w;
+    EXPECT_FALSE(f.ReadWord(w));   // past the end: the read error, once
+    DWORD d;
+    EXPECT_FALSE(f.ReadDword(d));
     EXPECT_EQ(Shown(3706), 1);
     EXPECT_EQ(ShownMessageQty(), 1);
 }
