@@ -1,5 +1,6 @@
-// Drawing through a screen device at 100 % zoom beside the same primitives drawn straight with
-// QPainter on the same image: 10000 filled polygons, 10000 polylines.
+// Drawing through a screen device at 100 % zoom beside the same primitives in the same colours
+// drawn straight with QPainter on the same white image: 10000 filled polygons, 10000 polylines.
+// Each benchmark builds its figures before it starts timing.
 #include "cedit/scrdev.h"
 #include "platform/gdi/qtbridge.h"
 
@@ -31,6 +32,13 @@ const std::vector<CPoint16>& Figures()
     return points;
 }
 
+QImage WhiteImage()
+{
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 CPenAttr ShapeAttr(int i)
 {
     CPenAttr a;
@@ -45,7 +53,7 @@ CPenAttr ShapeAttr(int i)
 
 void DevicePolygons(benchmark::State& state)
 {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    QImage image = WhiteImage();
     HDC hdc = GdiCreateImageDC(&image);
     CScreenDevice dev;
     dev.SetViewportExt(96, 96);
@@ -67,7 +75,7 @@ void DevicePolygons(benchmark::State& state)
 
 void DevicePolylines(benchmark::State& state)
 {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    QImage image = WhiteImage();
     HDC hdc = GdiCreateImageDC(&image);
     CScreenDevice dev;
     dev.SetViewportExt(96, 96);
@@ -102,7 +110,7 @@ std::vector<QPolygon> PixelFigures()
 
 void QtPolygons(benchmark::State& state)
 {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    QImage image = WhiteImage();
     std::vector<QPolygon> figures = PixelFigures();
     for (auto _ : state) {
         QPainter painter(&image);
@@ -119,7 +127,7 @@ void QtPolygons(benchmark::State& state)
 
 void QtPolylines(benchmark::State& state)
 {
-    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    QImage image = WhiteImage();
     std::vector<QPolygon> figures = PixelFigures();
     for (auto _ : state) {
         QPainter painter(&image);

@@ -155,15 +155,6 @@ void CGraphicDevice::ReleaseFont()
     selFontIndex = -1;
 }
 
-int CGraphicDevice::FrameWidthIndex(int thicknessCode)
-{
-    if (thicknessCode & 1)
-        return gFrameWidthTable[0];
-    if (thicknessCode & 2)
-        return gFrameWidthTable[1];
-    return gFrameWidthTable[2];
-}
-
 void CGraphicDevice::Line(const CVirtSegment& seg)
 {
     MoveTo(winDC, SHORT(seg.start.x), SHORT(seg.start.y));

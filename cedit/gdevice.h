@@ -43,7 +43,7 @@ public:
     virtual void DrawHandle(const CVirtPoint&, BOOL /*gray*/, BOOL /*round*/) {}
     virtual void DrawRectHandles(const CVirtRect&, BOOL /*gray*/) {}
     virtual void XorLines(const CVirtSegment*, const CVirtSegment*, BOOL /*solid*/) {}
-    virtual void DrawDottedRect(const CVirtPoint&, const CRect16&) {}
+    void DrawDottedRect(const CVirtPoint&, const CRect16&) override {}
     virtual void InvertRegion(CRegion&) {}
     // The region's rectangles as one GDI region, inverted as above.
     void InvertRegion(const CTextRegion& region) override;
@@ -72,7 +72,6 @@ public:
     void SelectFontMetrics(SHORT fontIndex, LOGFONT& lf);
     void ReleaseFont();
     SHORT GetSelFontIndex() const { return selFontIndex; }
-    static int FrameWidthIndex(int thicknessCode);
 
     void Line(const CVirtSegment& seg);
     void PolyPolygon(const CPolygonSet& set) override;

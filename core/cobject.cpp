@@ -334,9 +334,9 @@ BOOL CObject::AddHandles(CPtrVector<CHandle>& handles)
 
 BOOL CObject::HasText() { return 0; }
 BOOL CObject::CanHoldText() { return 0; }
-BOOL CObject::ReplaceText(CText*) { return 0; }
+BOOL CObject::ReplaceText(CText*, CText*) { return 0; }
 BOOL CObject::AttachText(CText*) { return 0; }
-void CObject::ReleaseText() {}
+void CObject::ReleaseText(CText*) {}
 BOOL CObject::AcceptsLines() { return 1; }
 
 BOOL CObject::IntersectSegment(const CSegment16& seg, CPoint16& out)

@@ -133,9 +133,10 @@ public:
     virtual BOOL AddHandles(CPtrVector<CHandle>& handles);
     virtual BOOL HasText();
     virtual BOOL CanHoldText();
-    virtual BOOL ReplaceText(CText* pText);
+    // The text kinds own one text: oldText is theirs (or null) and newText becomes it.
+    virtual BOOL ReplaceText(CText* oldText, CText* newText);
     virtual BOOL AttachText(CText* pText);
-    virtual void ReleaseText();
+    virtual void ReleaseText(CText* pText);
     virtual BOOL AcceptsLines();
     virtual BOOL IntersectSegment(const CSegment16& seg, CPoint16& out);
     virtual void SetLocalBounds(const CRect16& r);

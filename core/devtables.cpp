@@ -57,3 +57,12 @@ const BYTE gLineWidths[8] = {1, 2, 5, 7, 12, 18, 24, 7};
 const WORD gLineStyles[8] = {PS_SOLID, PS_DASH, PS_DOT, PS_NULL, PS_SOLID, PS_SOLID, PS_SOLID, PS_SOLID};
 
 const BYTE gFrameWidthTable[3] = {1, 3, 4};
+
+int FrameWidthIndex(int thicknessCode)
+{
+    if (thicknessCode & 1)
+        return gFrameWidthTable[0];
+    if (thicknessCode & 2)
+        return gFrameWidthTable[1];
+    return gFrameWidthTable[2];
+}

@@ -14,3 +14,5 @@ extern const BYTE gLineWidths[8];
 extern const WORD gLineStyles[8];
 // Width indexes for the shape thickness codes 1 (thin), 2 (medium), 4 (thick).
 extern const BYTE gFrameWidthTable[3];
+// The width index a shape draws its thickness code with: bit 0 thin, else bit 1 medium, else thick.
+int FrameWidthIndex(int thicknessCode);

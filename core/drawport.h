@@ -1,7 +1,7 @@
 // What chart objects, symbols and primitives ask of the device they draw on, in chart units: the
 // pen and fill of a record and its line style, poly-polygons and point lists, whether the device
-// draws outlines only and whether it flattens curves adaptively, inverting a region, and the grey
-// fill of a shape's wrap area. The devices of the printing layer implement it; gpDevice is the
+// draws outlines only and whether it flattens curves adaptively, inverting a region, the grey
+// fill of a shape's wrap area and the dotted frame of a free text in outline mode. The devices of the printing layer implement it; gpDevice is the
 // one being drawn on.
 #pragma once
 #include "core/attr.h"
@@ -31,6 +31,9 @@ public:
     // The wrap area of a shape in grey, where the device shows it (the screen); r is in chart
     // units like every figure.
     virtual void FillWrapArea(const CRect16& r) = 0;
+    // A dotted frame around r placed at origin, drawn so that drawing it twice restores the
+    // screen (the screen draws it; other devices draw nothing).
+    virtual void DrawDottedRect(const CVirtPoint& origin, const CRect16& r) = 0;
 
 protected:
     ~CDrawPort() = default;   // a device is destroyed as the class it was built as

@@ -74,6 +74,28 @@ CPoint16 CParamPoly::EvalPoint(const BYTE*& cursor, const BYTE* end, const CRect
     return CPoint16(x, y);
 }
 
+BYTE* CParamPoly::New(const CPenAttr& pen, const CRect16& bounds, int16_t pointQty, const BYTE* exprs,
+                       int16_t exprBytes, const CPolyVect* vects, int16_t vectQty)
+{
+    if (pointQty < 0 || exprBytes < 0 || vectQty < 0) return nullptr;
+    DWORD size = DWORD(prEXPRDATA) + DWORD(exprBytes) + DWORD(prVECTSIZE) * DWORD(vectQty);
+    BYTE* rec = static_cast<BYTE*>(BCAllocMem(size));
+    if (!rec) return nullptr;
+    rec[prTYPE] = ptPARAMETRIC;
+    std::memcpy(rec + prPEN, &pen, sizeof pen);
+    CPoly::SetBounds(rec, bounds);
+    PutWord(rec + prPOINTQTY, WORD(pointQty));
+    PutWord(rec + prVECTQTY, WORD(vectQty));
+    PutWord(rec + prEXPRBYTES, WORD(exprBytes));
+    if (exprBytes) std::memcpy(rec + prEXPRDATA, exprs, size_t(exprBytes));
+    BYTE* v = rec + prEXPRDATA + exprBytes;
+    for (int i = 0; i < vectQty; ++i, v += prVECTSIZE) {
+        PutWord(v, WORD(vects[i].pointIndex));
+        v[2] = vects[i].tag;
+    }
+    return rec;
+}
+
 BYTE* CParamPoly::Evaluate(const BYTE* rec, const CRect16& frame)
 {
     int p = CPoly::GetPointQty(rec);

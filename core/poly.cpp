@@ -53,6 +53,13 @@ CPolyVect CPoly::GetVect(const BYTE* rec, int i)
     return CPolyVect{GetShort(v), v[2]};
 }
 
+void CPoly::SetVect(BYTE* rec, int i, const CPolyVect& v)
+{
+    BYTE* p = rec + prPATHDATA + 4 * GetPointQty(rec) + prVECTSIZE * i;
+    PutWord(p, WORD(v.pointIndex));
+    p[2] = v.tag;
+}
+
 DWORD CPoly::GetSize(const BYTE* rec)
 {
     DWORD v = DWORD(uint16_t(GetVectQty(rec)));

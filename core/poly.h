@@ -72,6 +72,7 @@ public:
     static CPoint16 GetPoint(const BYTE* rec, int i);
     static void SetPoint(BYTE* rec, int i, CPoint16 p);
     static CPolyVect GetVect(const BYTE* rec, int i);
+    static void SetVect(BYTE* rec, int i, const CPolyVect& v);
     static const BYTE* Vectors(const BYTE* rec);
 
     // 17 + 4p + 3v for a path, 19 + e + 3v for a parametric polygon; another type is a broken

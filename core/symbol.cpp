@@ -1,8 +1,10 @@
 #include "core/symbol.h"
 
 #include "core/binfile.h"
+#include "core/lebytes.h"
 #include "core/message.h"
 #include "core/parampoly.h"
+#include "core/shapeobj.h"
 #include "core/switches.h"
 #include "core/tassert.h"
 #include "resources/strids.h"
@@ -62,6 +64,50 @@ BOOL NoMemory()
 } // namespace
 
 void SetAttachToleranceSource(TAttachTolerance source) { gpAttachTolerance = source; }
+
+void CSymbolHeader::Get(const BYTE* p)
+{
+    wrapRectQty = GetShort(p);
+    wrapSize = GetWord(p + 2);
+    reserved4 = GetShort(p + 4);
+    attachSize = GetWord(p + 6);
+    attachQty = GetShort(p + 8);
+    idWord = GetWord(p + 10);
+    std::memcpy(name, p + 12, SYMBOL_NAME_SIZE);
+    fixedPoints = GetShort(p + 52);
+    minPropRaw = GetLong(p + 54);
+    maxPropRaw = GetLong(p + 58);
+    defaultWidth = GetShort(p + 62);
+    defaultHeight = GetShort(p + 64);
+    shadowMode = GetShort(p + 66);
+    reserved68 = GetShort(p + 68);
+    designLeft = GetShort(p + 70);
+    designTop = GetShort(p + 72);
+    designRight = GetShort(p + 74);
+    designBottom = GetShort(p + 76);
+}
+
+void CSymbolHeader::Put(BYTE* p) const
+{
+    PutWord(p, WORD(wrapRectQty));
+    PutWord(p + 2, wrapSize);
+    PutWord(p + 4, WORD(reserved4));
+    PutWord(p + 6, attachSize);
+    PutWord(p + 8, WORD(attachQty));
+    PutWord(p + 10, idWord);
+    std::memcpy(p + 12, name, SYMBOL_NAME_SIZE);
+    PutWord(p + 52, WORD(fixedPoints));
+    PutDword(p + 54, DWORD(minPropRaw));
+    PutDword(p + 58, DWORD(maxPropRaw));
+    PutWord(p + 62, WORD(defaultWidth));
+    PutWord(p + 64, WORD(defaultHeight));
+    PutWord(p + 66, WORD(shadowMode));
+    PutWord(p + 68, WORD(reserved68));
+    PutWord(p + 70, WORD(designLeft));
+    PutWord(p + 72, WORD(designTop));
+    PutWord(p + 74, WORD(designRight));
+    PutWord(p + 76, WORD(designBottom));
+}
 
 int CompareSymbolNames(const char* a, const char* b)
 {
@@ -171,6 +217,15 @@ BOOL CSymbol::SetWrapData(const BYTE* data, uint16_t size, int16_t rectQty)
     return 1;
 }
 
+BOOL CSymbol::SetDetail(const BYTE* data)
+{
+    BYTE* p = CopyBlock(data, SYMBOL_DETAIL_SIZE);
+    if (!p) return 0;
+    BCFreeMem(pDetail);
+    pDetail = p;
+    return 1;
+}
+
 BOOL CSymbol::SetAttachData(const BYTE* data, uint16_t size, int16_t pointQty)
 {
     if (!ReplaceBlock(pAttachData, data, size)) return 0;
@@ -220,14 +275,17 @@ BOOL CSymbol::Load(CBinaryFile& file)
 
 BOOL CSymbol::ReadBody(CBinaryFile& file)
 {
-    if (!file.Read(&header, sizeof header)) return 0;
+    BYTE stored[SYMBOL_HEADER_SIZE];
+    if (!file.Read(stored, sizeof stored)) return 0;
+    header.Get(stored);
     RefreshName();
     // Blocks that were set before belong to no header any more.
     BCFreeMem(pWrapData);
     BCFreeMem(pAttachData);
     pWrapData = pAttachData = nullptr;
-    uint16_t count;
-    if (!file.Read(&count, 2)) return 0;
+    BYTE word[2];
+    if (!file.Read(word, 2)) return 0;
+    unsigned count = GetWord(word);
     for (unsigned i = 0; i < count; ++i) {
         BYTE tag;
         if (!file.Read(&tag, 1)) return 0;
@@ -235,8 +293,8 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
             gMessages.Message(msgUNDEFINED_SHAPE, mbOK, 0);
             return 0;
         }
-        uint16_t size;
-        if (!file.Read(&size, 2)) return 0;
+        if (!file.Read(word, 2)) return 0;
+        WORD size = GetWord(word);
         if (size < prPATHDATA) return Invalid(file);
         BYTE* rec = static_cast<BYTE*>(BCAllocMem(size));
         if (!rec) return NoMemory();
@@ -271,10 +329,11 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
 
 BOOL CSymbol::Save(CBinaryFile& file) const
 {
-    BYTE version = SYMBOL_VERSION;
-    if (!file.Write(&version, 1) || !file.Write(&header, sizeof header)) return 0;
-    uint16_t count = prims.ItemQty();
-    if (!file.Write(&count, 2)) return 0;
+    BYTE head[1 + SYMBOL_HEADER_SIZE + 2];
+    head[0] = SYMBOL_VERSION;
+    header.Put(head + 1);
+    PutWord(head + 1 + SYMBOL_HEADER_SIZE, WORD(prims.ItemQty()));
+    if (!file.Write(head, sizeof head)) return 0;
     for (int i = 0; i < prims.ItemQty(); ++i) {
         const BYTE* rec = prims[i];
         BYTE tag;
@@ -283,8 +342,10 @@ BOOL CSymbol::Save(CBinaryFile& file) const
         case ptPARAMETRIC: tag = tagPARAMPOLY; break;
         default: AssertFailed("!\"not a valid primitive type\"", "core/symbol.cpp", __LINE__);
         }
-        uint16_t size = uint16_t(CPoly::GetSize(rec));
-        if (!file.Write(&tag, 1) || !file.Write(&size, 2) || !file.Write(rec, size)) return 0;
+        WORD size = WORD(CPoly::GetSize(rec));
+        BYTE primHead[3] = {tag, 0, 0};
+        PutWord(primHead + 1, size);
+        if (!file.Write(primHead, 3) || !file.Write(rec, size)) return 0;
     }
     if (header.attachSize && !file.Write(pAttachData, header.attachSize)) return 0;
     if (header.wrapSize && !file.Write(pWrapData, header.wrapSize)) return 0;
@@ -294,9 +355,9 @@ BOOL CSymbol::Save(CBinaryFile& file) const
 
 // ---- Geometry for a shape -----------------------------------------------------------------
 
-BYTE* CSymbol::MapPrimitive(int i, const CShapePlace& place) const
+BYTE* CSymbol::MapPrimitive(int i, CShapeObj& shape) const
 {
-    return CPoly::MapToShape(prims[i], place.sx, place.sy, place.frame);
+    return CPoly::MapToShape(prims[i], shape.xScale, shape.yScale, shape.GetLocalFrame());
 }
 
 CVirtPoint CSymbol::ShadowOrigin(const CVirtPoint& origin) const
@@ -379,14 +440,15 @@ BOOL CSymbol::GetAttachPoints(const CRect16& frame, CVector<CPoint16>& points, s
     return 1;
 }
 
-int CSymbol::Probe(const CSegment16& probe, CPoint16& out, const CShapePlace& place, BOOL hitMode) const
+int CSymbol::Probe(const CSegment16& probe, CPoint16& out, CShapeObj& shape, BOOL hitMode) const
 {
+    CVirtPoint origin = shape.GetOrigin();
     CVirtPoint tol;
     if (gSwitchUseAttach == 1 && !hitMode && gpAttachTolerance && gpAttachTolerance(tol)) {
         CVector<CPoint16> attach(8, 8);
-        if (GetAttachPoints(place.frame, attach, place.sx, place.sy)) {
+        if (GetAttachPoints(shape.GetLocalFrame(), attach, shape.xScale, shape.yScale)) {
             for (int i = 0; i < attach.ItemQty(); ++i) {
-                CVirtPoint c = place.origin + attach[i];
+                CVirtPoint c = origin + attach[i];
                 CPoint16 lt(CVirtPoint(c.x - tol.x, c.y - tol.y));
                 CPoint16 rb(CVirtPoint(c.x + tol.x, c.y + tol.y));
                 CPoint16 rt(rb.x, lt.y), lb(lt.x, rb.y);
@@ -400,21 +462,21 @@ int CSymbol::Probe(const CSegment16& probe, CPoint16& out, const CShapePlace& pl
     }
     int hit = 0;
     for (int i = 0; i < prims.ItemQty(); ++i) {
-        BYTE* mapped = MapPrimitive(i, place);
+        BYTE* mapped = MapPrimitive(i, shape);
         if (!mapped) continue;
-        hit |= CPoly::Probe(mapped, probe, out, place.origin, hitMode) ? 1 : 0;
+        hit |= CPoly::Probe(mapped, probe, out, origin, hitMode) ? 1 : 0;
         CPoly::Free(mapped);
     }
     return hit;
 }
 
-int CSymbol::FindOutlinePos(const CShapePlace& place, COutlinePos& pos) const
+int CSymbol::FindOutlinePos(CShapeObj& shape, COutlinePos& pos) const
 {
     for (int i = 0; i < prims.ItemQty(); ++i) {
         pos.primIndex = int16_t(i);
-        BYTE* mapped = MapPrimitive(i, place);
+        BYTE* mapped = MapPrimitive(i, shape);
         if (!mapped) continue;
-        int found = CPoly::FindOutlinePos(mapped, pos, place.origin);
+        int found = CPoly::FindOutlinePos(mapped, pos, shape.GetOrigin());
         CPoly::Free(mapped);
         if (found) return 1;
     }
@@ -422,12 +484,12 @@ int CSymbol::FindOutlinePos(const CShapePlace& place, COutlinePos& pos) const
     return 0;
 }
 
-int CSymbol::PointAtOutlinePos(const CShapePlace& place, COutlinePos& pos) const
+int CSymbol::PointAtOutlinePos(CShapeObj& shape, COutlinePos& pos) const
 {
     if (pos.primIndex < 0 || pos.primIndex >= prims.ItemQty()) return 0;
-    BYTE* mapped = MapPrimitive(pos.primIndex, place);
+    BYTE* mapped = MapPrimitive(pos.primIndex, shape);
     if (!mapped) return 0;
-    int result = CPoly::PointAtOutlinePos(mapped, pos, place.origin);
+    int result = CPoly::PointAtOutlinePos(mapped, pos, shape.GetOrigin());
     CPoly::Free(mapped);
     return result;
 }

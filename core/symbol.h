@@ -11,19 +11,20 @@
 #include "platform/kernel/memory.h"
 
 class CBinaryFile;
+class CShapeObj;
 
 enum {
     SYMBOL_VERSION = 4,
     SYMBOL_NAME_SIZE = 40,
     SYMBOL_DETAIL_SIZE = 68,
+    SYMBOL_HEADER_SIZE = 78,
     SHADOW_OFFSET = 15,
     SHADOW_FILL_COLOR = 23,
     tagPOLY = 14,        // a path primitive in a symbol record
     tagPARAMPOLY = 15,   // a parametric primitive
 };
 
-#pragma pack(push, 1)
-// Stored verbatim in symbol records (78 bytes, little-endian).
+// The head of a symbol record, 78 bytes stored little-endian field by field (Get and Put).
 struct CSymbolHeader {
     int16_t wrapRectQty;
     uint16_t wrapSize;
@@ -40,17 +41,9 @@ struct CSymbolHeader {
     int16_t shadowMode;      // 0 none, 1 to 4 the four diagonal directions
     int16_t reserved68;      // carried, not interpreted
     int16_t designLeft, designTop, designRight, designBottom;
-};
-#pragma pack(pop)
-static_assert(sizeof(CSymbolHeader) == 78, "the symbol header is stored as 78 bytes");
 
-// Where and how large a shape draws its symbol: its origin, its object-local frame and the two
-// factors relating the frame to the symbol's design rectangle.
-struct CShapePlace {
-    CVirtPoint origin;
-    CRect16 frame{0, 0, 0, 0};
-    sfixed sx = sfixed(1);
-    sfixed sy = sfixed(1);
+    void Get(const BYTE* p);   // from SYMBOL_HEADER_SIZE stored bytes
+    void Put(BYTE* p) const;
 };
 
 // The snap box around attach points in chart units (10 x 10 pixels on the active view); the
@@ -89,20 +82,25 @@ public:
     BOOL AddPrimitive(BYTE* rec);
     int PrimitiveQty() const { return prims.ItemQty(); }
     const BYTE* Primitive(int i) const { return prims[i]; }
-    // The primitive mapped into the shape (path layout); the caller frees it. Null when short.
-    BYTE* MapPrimitive(int i, const CShapePlace& place) const;
+    // The primitive mapped into the shape (path layout) by its frame and scale factors; the
+    // caller frees it. Null when memory is short.
+    BYTE* MapPrimitive(int i, CShapeObj& shape) const;
     // Sets the wrap, attach or detail block (copied); 0 when memory is short.
     BOOL SetWrapData(const BYTE* data, uint16_t size, int16_t rectQty);
     BOOL SetAttachData(const BYTE* data, uint16_t size, int16_t pointQty);
+    // The 68-byte block: the symbol's picture for the palette and the shape tray.
+    BOOL SetDetail(const BYTE* data);
     const BYTE* GetDetail() const { return pDetail; }
 
     // Draws on gpDevice with the pen and fill the caller has set: shadow, then the primitives.
     void Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16& frame) const;
-    int Probe(const CSegment16& probe, CPoint16& out, const CShapePlace& place, BOOL hitMode) const;
+    // Non-zero when the probe hits (hit mode) or crosses the outline of the shape, which gives
+    // its origin, frame and scales; the crossing nearest to the probe's end goes to out.
+    int Probe(const CSegment16& probe, CPoint16& out, CShapeObj& shape, BOOL hitMode) const;
     BOOL GetWrapRegion(sfixed sx, sfixed sy, const CRect16& frame, CWrapRegion& region) const;
     BOOL GetAttachPoints(const CRect16& frame, CVector<CPoint16>& points, sfixed sx, sfixed sy) const;
-    int FindOutlinePos(const CShapePlace& place, COutlinePos& pos) const;
-    int PointAtOutlinePos(const CShapePlace& place, COutlinePos& pos) const;
+    int FindOutlinePos(CShapeObj& shape, COutlinePos& pos) const;
+    int PointAtOutlinePos(CShapeObj& shape, COutlinePos& pos) const;
     // The shadow's origin for the shape's origin; the origin itself when there is no shadow.
     CVirtPoint ShadowOrigin(const CVirtPoint& origin) const;
 

@@ -1,6 +1,7 @@
 #include "core/symdict.h"
 
 #include "core/binfile.h"
+#include "core/lebytes.h"
 #include "core/message.h"
 #include "core/symbol.h"
 #include "core/tassert.h"
@@ -169,9 +170,9 @@ BOOL CSymbolDict::Write(CBinaryFile& file)
 {
     BOOL ok = pSaveList != nullptr;
     int n = ok ? pSaveList->ItemQty() : 0;
-    BYTE version = SYMDICT_VERSION;
-    uint16_t qty = uint16_t(n);
-    ok = ok && file.Write(&version, 1) && file.Write(&qty, 2);
+    BYTE head[3] = {SYMDICT_VERSION, 0, 0};
+    PutWord(head + 1, WORD(n));
+    ok = ok && file.Write(head, 3);
     for (int i = 0; ok && i < n; ++i) {
         CSymbolEntry* e = (*pSaveList)[i];
         BYTE tag = tagSYMBOL;
@@ -190,9 +191,10 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
         gMessages.Message(msgNO_MEMORY, mbOK, 0);
         return 0;
     }
-    uint16_t n = 0;
+    BYTE count[2] = {0, 0};
     bool ok = file.ReadVersion(SYMDICT_VERSION) != 0;
-    ok = ok && file.Read(&n, 2);
+    ok = ok && file.Read(count, 2);
+    unsigned n = GetWord(count);
     for (unsigned i = 0; ok && i < n; ++i) {
         BYTE tag;   // its value is not compared
         if (!file.Read(&tag, 1)) {

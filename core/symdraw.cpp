@@ -8,12 +8,6 @@ void CSymbol::Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16
 {
     CDrawPort* dev = gpDevice;
     if (!dev) return;
-    CShapePlace place;
-    place.origin = origin;
-    place.frame = frame;
-    place.sx = sx;
-    place.sy = sy;
-
     if (header.shadowMode >= 1 && header.shadowMode <= 4 && !dev->IsOutline()) {
         CVirtPoint shadow = ShadowOrigin(origin);
         for (int i = 0; i < prims.ItemQty(); ++i) {
@@ -24,7 +18,7 @@ void CSymbol::Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16
             a.pattern = 0;
             a.lineStyle = CPoly::GetPenAttr(prims[i]).lineStyle;
             dev->SetAttr(a);
-            if (BYTE* mapped = MapPrimitive(i, place)) {
+            if (BYTE* mapped = CPoly::MapToShape(prims[i], sx, sy, frame)) {
                 CPoly::Draw(mapped, shadow);
                 CPoly::Free(mapped);
             }
@@ -34,7 +28,7 @@ void CSymbol::Draw(const CVirtPoint& origin, sfixed sx, sfixed sy, const CRect16
     for (int i = 0; i < prims.ItemQty(); ++i) {
         CPenAttr kept = dev->GetAttr();
         dev->SetLineStyle(CPoly::GetPenAttr(prims[i]).lineStyle);
-        if (BYTE* mapped = MapPrimitive(i, place)) {
+        if (BYTE* mapped = CPoly::MapToShape(prims[i], sx, sy, frame)) {
             CPoly::Draw(mapped, origin);
             CPoly::Free(mapped);
         }

@@ -408,9 +408,18 @@ void CTextStream::Align(WORD flags, BOOL force)
     goalPoint.y = caretPoint.y;
 }
 
+void ScaleStoredFont(CStoredFont& f, int32_t factor)
+{
+    f.width = SHORT((int64_t(f.width) * factor) >> 16);
+    int32_t h = int32_t((int64_t(f.height) * factor) >> 16);
+    f.height = SHORT(h > -4 ? -4 : h < -32768 ? -32768 : h);
+}
+
 void CTextStream::ScaleFonts(int32_t factor)
 {
     if (!headLine) return;
+    // Re-wrapping frees lines the selection's ends may stand on: the selection goes first.
+    if (selectionDefined) HideSelection();
     CTextPort* p = GetTextPort();
     CFontTable* pTable = p->GetFontTable();
     BOOL fStop = !pTable || !pTable->ItemQty();
@@ -427,9 +436,7 @@ void CTextStream::ScaleFonts(int32_t factor)
                     fStop = 1;
                     break;
                 }
-                f.width = SHORT((int64_t(f.width) * factor) >> 16);
-                int32_t h = int32_t((int64_t(f.height) * factor) >> 16);
-                f.height = SHORT(h > -4 ? -4 : h < -32768 ? -32768 : h);
+                ScaleStoredFont(f, factor);
                 newFont = SHORT(p->AddFont(f));
             }
             c.font = newFont;

@@ -128,5 +128,7 @@ private:
     BOOL OverwriteSelection() const;
 };
 
+// The font scaled by a 16.16 factor, its stored height never above -4.
+void ScaleStoredFont(CStoredFont& font, int32_t factor);
 // The bytes MakeText would write for the stream.
 uint32_t TextStoredSize(const CTextStream& s);

@@ -1,5 +1,6 @@
 #include "core/tmplfile.h"
 
+#include "core/lebytes.h"
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "platform/kernel/dosfile.h"
@@ -22,6 +23,32 @@ bool Acceptable(const CTemplateHeader& h)
 }
 
 } // namespace
+
+void CTemplateHeader::Get(const BYTE* p)
+{
+    magic = GetDword(p);
+    std::memcpy(title, p + 4, sizeof title);
+    std::memcpy(description, p + 44, sizeof description);
+    minorVersion = p[172];
+    majorVersion = p[173];
+    symbolCount = GetWord(p + 174);
+    std::memcpy(author, p + 176, sizeof author);
+    columns = GetWord(p + 216);
+    rows = GetWord(p + 218);
+}
+
+void CTemplateHeader::Put(BYTE* p) const
+{
+    PutDword(p, magic);
+    std::memcpy(p + 4, title, sizeof title);
+    std::memcpy(p + 44, description, sizeof description);
+    p[172] = minorVersion;
+    p[173] = majorVersion;
+    PutWord(p + 174, symbolCount);
+    std::memcpy(p + 176, author, sizeof author);
+    PutWord(p + 216, columns);
+    PutWord(p + 218, rows);
+}
 
 CTemplateFile::CTemplateFile() : pHeader(nullptr), entries(), heldCount(0)
 {
@@ -60,12 +87,18 @@ BOOL CTemplateFile::Read(const char* name)
     if (!pHeader) return 0;
     if (!OpenShared(name, kReadFlags, DOS_SH_DENYNO, 0)) return 0;
 
+    BYTE stored[TEMPLATE_HEADER_SIZE];
     CTemplateHeader header;
-    if (!CBinaryFile::Read(&header, sizeof header) || !Acceptable(header)) {
+    if (!CBinaryFile::Read(stored, sizeof stored)) {
         Close();
         return 0;
     }
-    uint16_t slots[TEMPLATE_MAX_SLOTS];
+    header.Get(stored);
+    if (!Acceptable(header)) {
+        Close();
+        return 0;
+    }
+    BYTE slots[2 * TEMPLATE_MAX_SLOTS];
     if ((header.symbolCount && !CBinaryFile::Read(slots, 2u * header.symbolCount)) ||
         !gSymbolDict.Read(*this)) {
         Close();
@@ -77,7 +110,7 @@ BOOL CTemplateFile::Read(const char* name)
     CSymbolEntry* held[TEMPLATE_MAX_SLOTS];
     int n = 0;
     for (; n < header.symbolCount; ++n) {
-        CSymbol* pSymbol = gSymbolDict.EntryAt(slots[n]);
+        CSymbol* pSymbol = gSymbolDict.EntryAt(GetWord(slots + 2 * n));
         CSymbolEntry* e = pSymbol ? gSymbolDict.Add(pSymbol) : nullptr;
         if (!e) break;
         held[n] = e;
@@ -141,10 +174,12 @@ BOOL CTemplateFile::Write(const char* name, CSymbolEntry* const* slots)
         return 0;
     }
 
-    BOOL ok = CBinaryFile::Write(pHeader, sizeof *pHeader);
+    BYTE stored[TEMPLATE_HEADER_SIZE];
+    pHeader->Put(stored);
+    BOOL ok = CBinaryFile::Write(stored, sizeof stored);
     if (ok) {
-        uint16_t table[TEMPLATE_MAX_SLOTS];
-        for (int i = 0; i < count; ++i) table[i] = uint16_t(gSymbolDict.GetSaveIndex(entries[i]));
+        BYTE table[2 * TEMPLATE_MAX_SLOTS];
+        for (int i = 0; i < count; ++i) PutWord(table + 2 * i, WORD(gSymbolDict.GetSaveIndex(entries[i])));
         ok = count == 0 || CBinaryFile::Write(table, 2u * unsigned(count));
         // Always, so that the save indexes are cleared again.
         ok = gSymbolDict.Write(*this) && ok;

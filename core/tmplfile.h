@@ -9,8 +9,8 @@ class CSymbolEntry;
 enum : uint32_t { TEMPLATE_MAGIC = 0xAABBCC02u };
 enum { TEMPLATE_MAX_SLOTS = 64, TEMPLATE_HEADER_SIZE = 220 };
 
-#pragma pack(push, 1)
-// The texts are stored as they were read: a full field may lack its terminating zero.
+// The head of a template file, 220 bytes stored little-endian field by field (Get and Put). The
+// texts are kept as they were read: a full field may lack its terminating zero.
 struct CTemplateHeader {
     uint32_t magic;
     char title[40];
@@ -21,9 +21,10 @@ struct CTemplateHeader {
     char author[40];
     uint16_t columns;
     uint16_t rows;
+
+    void Get(const BYTE* p);   // from TEMPLATE_HEADER_SIZE stored bytes
+    void Put(BYTE* p) const;
 };
-#pragma pack(pop)
-static_assert(sizeof(CTemplateHeader) == TEMPLATE_HEADER_SIZE, "the template header is 220 bytes");
 
 class CTemplateFile : public CBinaryFile {
 public:

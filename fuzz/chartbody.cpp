@@ -1,11 +1,14 @@
-// Feeds chart and clip bodies, behind a sharing header, to the chart's readers with the test kinds
-// registered and the printer service's built-in printer. The first byte chooses the kind (odd:
-// clip). A chart body that is accepted must be written and read back with the same objects; a
-// clip that is accepted holds only selected objects; a refused chart body leaves no objects.
+// Feeds chart and clip bodies, behind a sharing header, to the chart's readers with the program's
+// shapes, free texts and lines registered, and the printer service's built-in printer. The first
+// byte chooses the kind (odd: clip). A chart body that is accepted must be written and read back
+// with the same objects; a clip that is accepted holds only selected objects; a refused chart body
+// leaves no objects.
 #include "core/cchart.h"
+#include "core/cobject.h"
+#include "core/objkinds.h"
 #include "fuzz/memfile.h"
 #include "fuzz/printenv.h"
-#include "tests/core/testkinds.h"
+#include "tests/core/textfake.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gIn = MemoryFile("in");
     gOut = MemoryFile("out");
     UseBuiltInPrinter("chartbody");
-    RegisterTestKinds();
+    static CFakeTextPort fonts;   // texts map their fonts through a program font table
+    SetTextPort(&fonts);
+    RegisterChartObjectKinds();
     return 0;
 }
 

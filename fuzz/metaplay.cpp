@@ -1,16 +1,24 @@
 // Plays arbitrary bytes as a picture through the record rewriters: onto a raster DC through the
 // screen device, and recorded into a metafile through the metafile device. The first byte picks
-// the mapping mode and the extents' signs; the rest is the metafile.
+// the mapping mode and the extents' signs; the rest is the metafile, held to 1 KiB like the
+// metafile target's.
 #include "cedit/metaplay.h"
 #include "cedit/clipstate.h"
 #include "cedit/metadev.h"
 #include "cedit/metarewr.h"
 #include "cedit/scrdev.h"
+#include "fuzz/maxlen.h"
 #include "tests/pixeldc.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    BoundInputLength(argc, argv, 1 + 1024);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // read back the same.
 #include "core/symbol.h"
 #include "core/binfile.h"
+#include "core/shapeobj.h"
 #include "fuzz/memfile.h"
 
 #include <cstring>
@@ -28,14 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!RoundTrip(gIn, gOut, symbol, again, [](CSymbol& s, CBinaryFile& f) { return s.Load(f); },
                    [](const CSymbol& s, CBinaryFile& f) { return s.Save(f); }))
         return 0;
+    BYTE first[SYMBOL_HEADER_SIZE], second[SYMBOL_HEADER_SIZE];
+    symbol.header.Put(first);
+    again.header.Put(second);
     if (!again.IsSame(symbol) || again.PrimitiveQty() != symbol.PrimitiveQty() ||
-        std::memcmp(&again.header, &symbol.header, sizeof symbol.header) != 0)
+        std::memcmp(first, second, sizeof first) != 0)
         abort();
 
-    CShapePlace place;
-    place.frame = CRect16(-50, -40, 250, 160);
-    place.sx = sfixed(2);
-    place.sy = sfixed(0, 0x8000);
+    CShapeObj place;   // no symbol of its own: it only gives the frame and the scales
+    place.frameRect = CRect16(-50, -40, 250, 160);
+    place.xScale = sfixed(2);
+    place.yScale = sfixed(0, 0x8000);
     CCountSink sink;
     for (int i = 0; i < symbol.PrimitiveQty(); ++i) {
         BYTE* mapped = symbol.MapPrimitive(i, place);
@@ -52,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (symbol.FindOutlinePos(place, pos))
         symbol.PointAtOutlinePos(place, pos);
     CWrapRegion region;
-    symbol.GetWrapRegion(place.sx, place.sy, place.frame, region);
+    symbol.GetWrapRegion(place.xScale, place.yScale, place.frameRect, region);
     CVector<CPoint16> attach(4, 4);
-    symbol.GetAttachPoints(place.frame, attach, place.sx, place.sy);
+    symbol.GetAttachPoints(place.frameRect, attach, place.xScale, place.yScale);
     return 0;
 }

@@ -1,6 +1,5 @@
 // Figures: from fill polygons and pen paths to pixels, or to a painter for plain targets.
 #include "platform/gdi/impl/figure.h"
-#include "platform/gdi/impl/raster.h"
 #include <QPainterPath>
 #include <algorithm>
 #include <cstdlib>
@@ -102,31 +101,30 @@ void GdiRenderFigure(TGdiDC* dc, const std::vector<QPolygonF>& fills, const std:
     const TGdiPen* pen = dc->st.pen;
     bool fPen = pen && pen->lp.lopnStyle != PS_NULL && !strokes.empty();
     int width = fPen ? GdiPenWidth(dc, pen) : 1;
-    QRect limit = GdiDrawArea(dc).boundingRect() & FigureBounds(fills, strokes, width + 2);
+    CRasterTarget target(dc);
+    QRect limit = target.Bounds() & FigureBounds(fills, strokes, width + 2);
     if (limit.isEmpty())
         return;
     const TGdiBrush* br = dc->st.brush;
-    if (fFill && br && br->lb.lbStyle != BS_NULL && !fills.empty()) {
-        CMask mask;
-        mask.Init(limit);
-        GdiFillPolygons(mask, fills, dc->st.fillMode == WINDING);
-        GdiComposeBrush(dc, mask, br, dc->st.rop2);
-    }
+    if (fFill && br && br->lb.lbStyle != BS_NULL && !fills.empty())
+        target.FillPolygons(fills, dc->st.fillMode == WINDING, limit, br, dc->st.rop2);
     if (!fPen)
         return;
     int style = pen->lp.lopnStyle;
     if (style == PS_INSIDEFRAME)
         style = PS_SOLID;
-    bool styled = style != PS_SOLID;
-    CMask on, gap;
+    bool gaps = style != PS_SOLID && dc->st.bkMode == OPAQUE;
+    if (width <= 1 && !gaps && target.StrokeDirect(strokes, limit, style, pen->lp.lopnColor, dc->st.rop2, ph))
+        return;
+    CSpans on, gap;
     on.Init(limit);
-    if (styled && dc->st.bkMode == OPAQUE)
+    if (gaps)
         gap.Init(limit);
     for (const TStroke& s : strokes)
-        GdiStrokePath(on, gap.IsEmpty() ? nullptr : &gap, s.pts, s.closed, style, width, ph);
-    if (!gap.IsEmpty())
-        GdiComposeColor(dc, gap, dc->st.bkColor, dc->st.rop2);
-    GdiComposeColor(dc, on, pen->lp.lopnColor, dc->st.rop2);
+        GdiStrokePath(on, gaps ? &gap : nullptr, s.pts, s.closed, style, width, ph);
+    if (gaps)
+        target.ComposeColor(gap, dc->st.bkColor, dc->st.rop2);
+    target.ComposeColor(on, pen->lp.lopnColor, dc->st.rop2);
 }
 
 QRegion GdiDeviceClip(HDC hdc)
@@ -141,14 +139,15 @@ BOOL GdiComposeMask(HDC hdc, const QImage& mask, QPoint at, COLORREF color, int 
     if (!dc || mask.isNull())
         return FALSE;
     QImage m = mask.convertToFormat(QImage::Format_Grayscale8);
-    CMask cover;
-    cover.Init(QRect(at, m.size()) & GdiDrawArea(dc).boundingRect());
+    CRasterTarget target(dc);
+    CSpans cover;
+    cover.Init(QRect(at, m.size()) & target.Bounds());
     for (int y = cover.box.top(); y <= cover.box.bottom(); y++) {
         const uchar* row = m.constScanLine(y - at.y());
         for (int x = cover.box.left(); x <= cover.box.right(); x++)
             if (row[x - at.x()])
                 cover.Set(x, y);
     }
-    GdiComposeColor(dc, cover, color, rop2);
+    target.ComposeColor(cover, color, rop2);
     return TRUE;
 }

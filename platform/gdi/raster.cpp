@@ -1,67 +1,168 @@
-// The raster core: coverage masks, scanline filling, pen strokes and bitwise composition.
+// The raster core: coverage spans, scanline filling and bitwise composition.
 #include "platform/gdi/impl/raster.h"
-#include <QPainterPath>
-#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-void CMask::Init(const QRect& limit)
+void CSpans::Init(const QRect& limit)
 {
     box = limit.isValid() ? limit : QRect();
-    stride = box.isEmpty() ? 0 : box.width();
-    bits.assign(box.isEmpty() ? 0 : size_t(box.width()) * size_t(box.height()), 0);
+    spans.clear();
+    fOrdered = true;
 }
 
-void CMask::Span(int y, int x0, int x1)
+void CSpans::Span(int y, int x0, int x1)
 {
     if (y < box.top() || y > box.bottom())
         return;
     x0 = std::max(x0, box.left());
     x1 = std::min(x1, box.right() + 1);
-    if (x0 >= x1)
-        return;
-    uint8_t* row = &bits[size_t(y - box.top()) * size_t(stride)];
-    std::fill(row + (x0 - box.left()), row + (x1 - box.left()), uint8_t(1));
+    if (x0 < x1)
+        Append(y, x0, x1);
 }
 
-void CMask::Subtract(const CMask& other)
+void CSpans::Merge()
 {
-    if (other.box != box)
+    if (fOrdered)
         return;
-    for (size_t i = 0; i < bits.size(); i++)
-        bits[i] &= uint8_t(!other.bits[i]);
+    std::sort(spans.begin(), spans.end(),
+              [](const TSpan& a, const TSpan& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    size_t out = 0;
+    for (size_t i = 1; i < spans.size(); i++) {
+        TSpan& last = spans[out];
+        const TSpan& s = spans[i];
+        if (s.y == last.y && s.x0 <= last.x1)
+            last.x1 = std::max(last.x1, s.x1);
+        else
+            spans[++out] = s;
+    }
+    if (!spans.empty())
+        spans.resize(out + 1);
+    fOrdered = true;
+}
+
+void CSpans::Subtract(const CSpans& other)
+{
+    std::vector<TSpan> out;
+    size_t j = 0;
+    const std::vector<TSpan>& cut = other.spans;
+    for (const TSpan& s : spans) {
+        while (j < cut.size() && (cut[j].y < s.y || (cut[j].y == s.y && cut[j].x1 <= s.x0)))
+            j++;
+        int x = s.x0;
+        for (size_t k = j; k < cut.size() && cut[k].y == s.y && cut[k].x0 < s.x1; k++) {
+            if (cut[k].x0 > x)
+                out.push_back({ s.y, x, cut[k].x0 });
+            x = std::max(x, cut[k].x1);
+        }
+        if (x < s.x1)
+            out.push_back({ s.y, x, s.x1 });
+    }
+    spans.swap(out);
 }
 
 namespace {
-struct TEdge { double x0, y0, x1, y1; int dir; };
+// An edge, its upper end first. Edges between whole coordinates (the edges of every polygon of
+// device points) step from row to row in integers: the crossing ceil(x - 0.5) is N / d rounded
+// up, kept as c and r with N = c d - r, 0 <= r < d. That is the pixel the floating-point
+// formula gives: N / d is whole or lies 1 / d or more from a whole number, far beyond the
+// rounding of coordinates held to 2^20.
+struct TEdge {
+    double    x0, y0, x1, y1;
+    int       dir;
+    int       side;   // -1, 1: wholly a pixel or more left or right of the columns being filled
+    bool      fExact;
+    long long c, r, d, stepQ, stepR;
+};
+
+inline bool Whole(double v) { return v == std::floor(v) && std::fabs(v) <= 1048576.0; }
+
+inline long long FloorDiv(long long a, long long b)   // b > 0
+{
+    long long q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-void GdiFillPolygons(CMask& mask, const std::vector<QPolygonF>& polys, bool winding)
+// The crossing of sample row y + 0.5, for an edge with fExact.
+void StartExact(TEdge& e, int y)
 {
-    if (mask.IsEmpty())
+    long long x0 = (long long)e.x0, y0 = (long long)e.y0;
+    long long dx = (long long)e.x1 - x0, dy = (long long)e.y1 - y0;
+    e.d = 2 * dy;
+    long long n = (2LL * y + 1 - 2 * y0) * dx + (2 * x0 - 1) * dy;
+    e.c = -FloorDiv(-n, e.d);
+    e.r = e.c * e.d - n;
+    e.stepQ = FloorDiv(2 * dx, e.d);
+    e.stepR = 2 * dx - e.stepQ * e.d;
+}
+
+inline void StepExact(TEdge& e)   // to the next row
+{
+    e.r -= e.stepR;
+    long long carry = e.r < 0;   // without a branch: it would mispredict
+    e.r += carry * e.d;
+    e.c += e.stepQ + carry;
+}
+
+// Where an edge crosses a sample row: the first pixel whose centre lies right of it, held to
+// the columns being filled, and the edge's direction.
+struct TCrossing { int c, dir; };
+
+// A row has few crossings as a rule: insertion sort then. Crossings at the same pixel may come
+// in any order: no pixel lies between them.
+void SortCrossings(std::vector<TCrossing>& xs)
+{
+    auto less = [](const TCrossing& a, const TCrossing& b) { return a.c < b.c; };
+    if (xs.size() > 16) {
+        std::sort(xs.begin(), xs.end(), less);
         return;
-    GdiPolygonSpans(polys, winding, mask.box.top(), mask.box.bottom(),
-                    [&mask](int y, int x0, int x1) { mask.Span(y, x0, x1); });
+    }
+    for (size_t i = 1; i < xs.size(); i++) {
+        TCrossing v = xs[i];
+        size_t j = i;
+        for (; j > 0 && less(v, xs[j - 1]); j--)
+            xs[j] = xs[j - 1];
+        xs[j] = v;
+    }
 }
 
-void GdiPolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax,
-                     const std::function<void(int, int, int)>& span)
+// Scanline filling: pixel centres (y + 0.5) inside the polygons, for rows yMin .. yMax and
+// columns xMin .. xMax, through an active edge list. Crossings left of the columns count
+// only for the winding they bring, crossings right of them only as the end of a span.
+template <class F>
+void PolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax, int xMin, int xMax,
+                  F&& span)
 {
-    std::vector<TEdge> edges;
+    // Kept from call to call, so that filling allocates nothing once they have grown.
+    thread_local std::vector<TEdge> edges;
+    thread_local std::vector<TEdge*> active;
+    thread_local std::vector<TCrossing> xs;
+    edges.clear();
+    active.clear();
     double minY = 1e300, maxY = -1e300;
+    // An edge is active in sample row y where y0 <= y + 0.5 < y1: edges that no row from yMin
+    // to yMax samples are left out (a wide outline mostly outside the clip costs little).
+    double sFirst = yMin + 0.5, sLast = yMax + 0.5;
+    int xEnd = xMax + 1;
+    double left = xMin, right = xEnd;
     for (const QPolygonF& poly : polys) {
         int n = int(poly.size());
         for (int i = 0; i < n; i++) {
             QPointF a = poly[i], b = poly[(i + 1) % n];
             if (a.y() == b.y())
                 continue;
+            TEdge e {};
             if (a.y() < b.y())
-                edges.push_back({ a.x(), a.y(), b.x(), b.y(), 1 });
+                e.x0 = a.x(), e.y0 = a.y(), e.x1 = b.x(), e.y1 = b.y(), e.dir = 1;
             else
-                edges.push_back({ b.x(), b.y(), a.x(), a.y(), -1 });
-            minY = std::min(minY, std::min(a.y(), b.y()));
-            maxY = std::max(maxY, std::max(a.y(), b.y()));
+                e.x0 = b.x(), e.y0 = b.y(), e.x1 = a.x(), e.y1 = a.y(), e.dir = -1;
+            e.fExact = Whole(e.x0) && Whole(e.y0) && Whole(e.x1) && Whole(e.y1);
+            minY = std::min(minY, e.y0);
+            maxY = std::max(maxY, e.y1);
+            // An edge a pixel or more outside the columns crosses there (rounding stays far
+            // below that margin).
+            e.side = std::max(e.x0, e.x1) < left - 1 ? -1 : std::min(e.x0, e.x1) > right + 1 ? 1 : 0;
+            if (e.y1 > sFirst && e.y0 <= sLast)
+                edges.push_back(e);
         }
     }
     if (edges.empty())
@@ -69,206 +170,94 @@ void GdiPolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.y0 < b.y0; });
     int yTop = std::max(yMin, int(std::max(-1e8, std::floor(minY - 0.5))));
     int yEnd = std::min(yMax, int(std::min(1e8, std::ceil(maxY))));
-    std::vector<std::pair<double, int>> xs;
+    size_t next = 0, edgeCount = edges.size();
     for (int y = yTop; y <= yEnd; y++) {
         double sy = y + 0.5;
+        for (; next < edgeCount && edges[next].y0 <= sy; next++) {
+            if (edges[next].fExact && edges[next].side == 0)
+                StartExact(edges[next], y);
+            active.push_back(&edges[next]);
+        }
         xs.clear();
-        for (const TEdge& e : edges) {
-            if (e.y0 > sy)
+        int leftWind = 0, leftCount = 0, rightCount = 0;
+        size_t kept = 0;
+        for (TEdge* e : active) {
+            if (!(sy < e->y1))
+                continue;   // ended: sample rows only go down
+            active[kept++] = e;
+            int side = e->side;
+            int c = 0;
+            if (side == 0 && e->fExact) {
+                side = e->c <= xMin ? -1 : e->c >= xEnd ? 1 : 0;
+                c = int(e->c);
+                StepExact(*e);
+            } else if (side == 0) {
+                double x = e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+                double cx = std::ceil(x - 0.5);
+                side = cx <= left ? -1 : cx >= right ? 1 : 0;
+                c = side ? 0 : int(cx);
+            }
+            if (side < 0)
+                leftWind += e->dir, leftCount++;
+            else if (side > 0)
+                rightCount++;
+            else
+                xs.push_back({ c, e->dir });
+        }
+        active.resize(kept);
+        if (leftCount + rightCount + xs.size() < 2) {
+            if (active.empty() && next == edgeCount)
                 break;
-            if (sy < e.y1)
-                xs.push_back({ e.x0 + (sy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir });
-        }
-        if (xs.size() < 2)
             continue;
-        std::sort(xs.begin(), xs.end());
-        int wind = 0;
-        for (size_t i = 0; i + 1 < xs.size(); i++) {
-            wind += winding ? xs[i].second : 1;
-            bool inside = winding ? wind != 0 : (wind & 1) != 0;
-            if (!inside)
-                continue;
-            double xa = xs[i].first, xb = xs[i + 1].first;
-            double c0 = std::ceil(xa - 0.5), c1 = std::ceil(xb - 0.5);
-            if (c1 > c0)
-                span(y, int(std::max(-1e8, c0)), int(std::min(1e8, c1)));
         }
+        SortCrossings(xs);
+        int wind = winding ? leftWind : leftCount;
+        auto inside = [winding](int w) { return winding ? w != 0 : (w & 1) != 0; };
+        int from = xMin;
+        bool started = leftCount > 0;
+        for (const TCrossing& k : xs) {
+            if (started && inside(wind) && k.c > from)
+                span(y, from, k.c);
+            wind += winding ? k.dir : 1;
+            from = k.c;
+            started = true;
+        }
+        if (started && rightCount > 0 && inside(wind) && xEnd > from)
+            span(y, from, xEnd);
     }
 }
-
-namespace {
-// Style patterns in units of the pen width: on, off, on, off ...
-const std::vector<int>& StylePattern(int style)
-{
-    static const std::vector<int> dash { 6, 2 }, dot { 1, 1 }, dashDot { 6, 2, 1, 2 },
-        dashDotDot { 6, 2, 1, 2, 1, 2 }, none;
-    switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return none;
-    }
 }
 
-bool StyleOn(const std::vector<int>& pat, int total, int phase)
+void GdiFillPolygons(CSpans& cover, const std::vector<QPolygonF>& polys, bool winding)
 {
-    int pos = phase % total;
-    for (size_t i = 0; i < pat.size(); i++) {
-        if (pos < pat[i])
-            return (i & 1) == 0;
-        pos -= pat[i];
-    }
-    return true;
-}
-
-// A one-pixel line stepping along its major axis, the last pixel left out. Only the steps
-// that can land in the mask are walked, so a line far outside costs nothing; the style
-// position still counts every step.
-void CosmeticSegment(CMask& on, CMask* gap, int x0, int y0, int x1, int y1,
-                     const std::vector<int>& pat, int total, int& phase)
-{
-    long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
-    bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (steps == 0)
+    if (cover.IsEmpty())
         return;
-    long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    int sMajor = major < 0 ? -1 : 1;
-    long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
-    const QRect& b = on.box;
-    long long lo = xMajor ? b.left() : b.top(), hi = xMajor ? b.right() : b.bottom();
-    long long nlo = xMajor ? b.top() : b.left(), nhi = xMajor ? b.bottom() : b.right();
-    // Steps whose major coordinate lies inside the box.
-    long long iFrom = sMajor > 0 ? lo - m0 : m0 - hi, iTo = sMajor > 0 ? hi - m0 : m0 - lo;
-    // Steps whose minor coordinate lies inside the box (the slope is at most 1).
-    if (minor != 0) {
-        double t0 = double(nlo - 1 - n0) * double(steps) / double(minor);
-        double t1 = double(nhi + 1 - n0) * double(steps) / double(minor);
-        if (t0 > t1)
-            std::swap(t0, t1);
-        iFrom = std::max(iFrom, (long long)std::floor(std::max(t0, -1e18)) - 1);
-        iTo = std::min(iTo, (long long)std::ceil(std::min(t1, 1e18)) + 1);
-    } else if (n0 < nlo || n0 > nhi) {
-        iTo = -1;
-    }
-    iFrom = std::max(iFrom, 0LL);
-    iTo = std::min(iTo, steps - 1);
-    int period = total ? total : 1;
-    for (long long i = iFrom; i <= iTo; i++) {
-        // The minor coordinate rounded to the nearest, halves up.
-        long long num = 2 * i * minor + steps;
-        long long q = num >= 0 ? num / (2 * steps) : -((-num + 2 * steps - 1) / (2 * steps));
-        long long m = m0 + i * sMajor, n = n0 + q;
-        int x = int(xMajor ? m : n), y = int(xMajor ? n : m);
-        if (pat.empty() || StyleOn(pat, total, int((phase + i) % period)))
-            on.Set(x, y);
-        else if (gap)
-            gap->Set(x, y);
-    }
-    phase = int((phase + steps) % period);
+    PolygonSpans(polys, winding, cover.box.top(), cover.box.bottom(), cover.box.left(), cover.box.right(),
+                 [&cover](int y, int x0, int x1) { cover.Span(y, x0, x1); });
 }
 
-void FillPath(CMask& mask, const QPainterPath& path)
+void GdiPolygonSpans(const std::vector<QPolygonF>& polys, bool winding, int yMin, int yMax,
+                     const std::function<void(int, int, int)>& span)
 {
-    std::vector<QPolygonF> polys;
-    for (const QPolygonF& p : path.toSubpathPolygons())
-        polys.push_back(p);
-    GdiFillPolygons(mask, polys, true);
-}
-}
-
-void GdiStrokePath(CMask& on, CMask* gap, const std::vector<QPoint>& pts, bool closed,
-                   int style, int width, int& phase)
-{
-    if (pts.empty() || on.IsEmpty())
-        return;
-    const std::vector<int>& pat = StylePattern(style);
-    width = std::min(width, 1 << 16);
-    if (width <= 1) {
-        int total = 0;
-        for (int v : pat)
-            total += v;
-        size_t n = pts.size();
-        for (size_t i = 0; i + 1 < n; i++)
-            CosmeticSegment(on, gap, pts[i].x(), pts[i].y(), pts[i + 1].x(), pts[i + 1].y(), pat, total, phase);
-        if (closed && n > 1)
-            CosmeticSegment(on, gap, pts[n - 1].x(), pts[n - 1].y(), pts[0].x(), pts[0].y(), pat, total, phase);
-        if (n == 1 && closed)
-            on.Set(pts[0].x(), pts[0].y());
-        return;
-    }
-    // Geometric pen: the outline of the widened path, pixel centres at +0.5.
-    QPainterPath path;
-    path.moveTo(pts[0].x() + 0.5, pts[0].y() + 0.5);
-    for (size_t i = 1; i < pts.size(); i++)
-        path.lineTo(pts[i].x() + 0.5, pts[i].y() + 0.5);
-    if (closed)
-        path.closeSubpath();
-    double len = path.length();
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    if (pat.empty()) {
-        stroker.setCapStyle(Qt::RoundCap);
-        FillPath(on, stroker.createStroke(path));
-        return;
-    }
-    // Styled wide pens keep their dashes and dots: the pattern scales with the width.
-    stroker.setCapStyle(Qt::FlatCap);
-    QVector<qreal> dashes;
-    int total = 0;
-    for (int v : pat) {
-        dashes.push_back(v);
-        total += v;
-    }
-    stroker.setDashPattern(dashes);
-    stroker.setDashOffset(double(phase) / width);
-    FillPath(on, stroker.createStroke(path));
-    if (gap) {
-        QPainterPathStroker solid;
-        solid.setWidth(width);
-        solid.setJoinStyle(Qt::RoundJoin);
-        solid.setCapStyle(Qt::FlatCap);
-        FillPath(*gap, solid.createStroke(path));
-        gap->Subtract(on);
-    }
-    phase = int((phase + static_cast<long long>(std::lround(len))) % (static_cast<long long>(total) * width));
+    // Every column a region can hold: spans end at +-10^8.
+    PolygonSpans(polys, winding, yMin, yMax, -100000000, 100000000 - 1, span);
 }
 
 namespace {
 inline uint32_t ToMono(uint32_t rgb) { return GdiIsWhiteish(rgb) ? 0xFFFFFFu : 0u; }
 
-template <class F> void ForEachCovered(TGdiDC* dc, const CMask& mask, F f)
-{
-    QPoint org;
-    QImage* img = GdiDCImage(dc, &org);
-    if (!img || mask.IsEmpty())
-        return;
-    QRegion area = GdiDrawArea(dc) & mask.box;
-    for (const QRect& r : area) {
-        for (int y = r.top(); y <= r.bottom(); y++) {
-            const uint8_t* m = &mask.bits[size_t(y - mask.box.top()) * size_t(mask.stride)];
-            QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y + org.y())) + org.x();
-            for (int x = r.left(); x <= r.right(); x++)
-                if (m[x - mask.box.left()])
-                    f(row[x], x, y);
-        }
-    }
-}
+// Whether a pixel met twice would change twice: only then must overlapping spans be merged.
+inline bool Repeats(const TPaint& p) { return p.fg.Repeats() || (p.fHatch && p.fGaps && p.bg.Repeats()); }
+
+inline void Apply(QRgb& px, uint32_t a, uint32_t m) { px = a ^ (m & px); }
 }
 
-void GdiComposeColor(TGdiDC* dc, const CMask& mask, COLORREF color, int rop2)
+TRop2Form GdiRop2Form(int rop2, uint32_t p)
 {
-    bool mono = GdiDCMono(dc);
-    uint32_t p = GdiRgb(color) & 0xFFFFFF;
-    if (mono)
-        p = ToMono(p);
-    if (rop2 == R2_NOP)
-        return;
-    ForEachCovered(dc, mask, [&](QRgb& px, int, int) {
-        px = 0xFF000000u | (GdiRop2(rop2, p, px & 0xFFFFFF) & 0xFFFFFF);
-    });
+    unsigned t = unsigned(rop2 - 1) & 15;
+    uint32_t a = ((t & 1) ? ~p : 0u) | ((t & 4) ? p : 0u);   // d = 0: ~p & ~d, p & ~d
+    uint32_t b = ((t & 2) ? ~p : 0u) | ((t & 8) ? p : 0u);   // d = 1: ~p & d, p & d
+    return { a & 0xFFFFFFu, (a ^ b) & 0xFFFFFFu };
 }
 
 bool GdiHatchBit(int hatch, int x, int y)
@@ -286,31 +275,124 @@ bool GdiHatchBit(int hatch, int x, int y)
     }
 }
 
-void GdiComposeBrush(TGdiDC* dc, const CMask& mask, const TGdiBrush* brush, int rop2)
+bool GdiRopUsesSource(unsigned rop3) { return ((rop3 >> 2) & 0x33) != (rop3 & 0x33); }
+bool GdiRopUsesPattern(unsigned rop3) { return ((rop3 >> 4) & 0x0F) != (rop3 & 0x0F); }
+
+CRasterTarget::CRasterTarget(TGdiDC* dc)
+{
+    pImage = GdiDCImage(dc, &origin);
+    if (!pImage)
+        return;
+    fMono = GdiDCMono(dc);
+    bkMode = dc->st.bkMode;
+    bkColor = dc->st.bkColor;
+    area = GdiDrawArea(dc);
+    rects = area.begin();
+    rectCount = int(area.end() - area.begin());
+    bound = area.boundingRect();
+    bytesPerLine = pImage->bytesPerLine();
+}
+
+bool CRasterTarget::ColorPaint(COLORREF color, int rop2, TPaint& paint) const
+{
+    uint32_t p = GdiRgb(color) & 0xFFFFFF;
+    if (fMono)
+        p = ToMono(p);
+    if (!pImage || rop2 == R2_NOP)
+        return false;
+    paint = TPaint();
+    paint.fg = GdiRop2Form(rop2, p);
+    return true;
+}
+
+bool CRasterTarget::BrushPaint(const TGdiBrush* brush, int rop2, TPaint& paint) const
 {
     if (!brush || brush->lb.lbStyle == BS_NULL)
-        return;
-    if (brush->lb.lbStyle == BS_SOLID) {
-        GdiComposeColor(dc, mask, brush->lb.lbColor, rop2);
-        return;
-    }
-    bool mono = GdiDCMono(dc);
-    uint32_t fg = GdiRgb(brush->lb.lbColor) & 0xFFFFFF, bg = GdiRgb(dc->st.bkColor) & 0xFFFFFF;
-    if (mono) {
+        return false;
+    if (brush->lb.lbStyle == BS_SOLID)
+        return ColorPaint(brush->lb.lbColor, rop2, paint);
+    uint32_t fg = GdiRgb(brush->lb.lbColor) & 0xFFFFFF, bg = GdiRgb(bkColor) & 0xFFFFFF;
+    if (fMono) {
         fg = ToMono(fg);
         bg = ToMono(bg);
     }
-    bool opaque = dc->st.bkMode == OPAQUE;
-    int hatch = brush->lb.lbHatch;
-    if (rop2 == R2_NOP)
-        return;
-    ForEachCovered(dc, mask, [&](QRgb& px, int x, int y) {
-        bool bit = GdiHatchBit(hatch, x, y);
-        if (!bit && !opaque)
-            return;
-        px = 0xFF000000u | (GdiRop2(rop2, bit ? fg : bg, px & 0xFFFFFF) & 0xFFFFFF);
-    });
+    if (!pImage || rop2 == R2_NOP)
+        return false;
+    paint.fg = GdiRop2Form(rop2, fg);
+    paint.bg = GdiRop2Form(rop2, bg);
+    paint.fHatch = true;
+    paint.hatch = brush->lb.lbHatch;
+    paint.fGaps = bkMode == OPAQUE;
+    return true;
 }
 
-bool GdiRopUsesSource(unsigned rop3) { return ((rop3 >> 2) & 0x33) != (rop3 & 0x33); }
-bool GdiRopUsesPattern(unsigned rop3) { return ((rop3 >> 4) & 0x0F) != (rop3 & 0x0F); }
+// One span inside the draw area, whose rectangles lie in bands (rows of equal top and
+// bottom), top to bottom.
+void CRasterTarget::PaintSpan(int y, int x0, int x1, const TPaint& paint)
+{
+    if (y < bound.top() || y > bound.bottom())
+        return;
+    const QRect* end = rects + rectCount;
+    const QRect* r = rects;
+    if (rectCount > 1)
+        r = std::lower_bound(rects, end, y, [](const QRect& q, int row) { return q.bottom() < row; });
+    for (; r != end && r->top() <= y; ++r) {
+        int from = std::max(x0, r->left()), to = std::min(x1, r->right() + 1);
+        if (from >= to)
+            continue;
+        QRgb* px = Row(y);
+        uint32_t a = 0xFF000000u | paint.fg.a, m = paint.fg.m;
+        if (!paint.fHatch) {
+            if (m == 0)
+                std::fill(px + from, px + to, a);
+            else
+                for (int x = from; x < to; x++)
+                    Apply(px[x], a, m);
+            continue;
+        }
+        unsigned bits = 0;   // the pattern row: bit k for x & 7 == k
+        for (int k = 0; k < 8; k++)
+            bits |= unsigned(GdiHatchBit(paint.hatch, k, y)) << k;
+        uint32_t ab = 0xFF000000u | paint.bg.a, mb = paint.bg.m;
+        for (int x = from; x < to; x++) {
+            if ((bits >> (x & 7)) & 1)
+                Apply(px[x], a, m);
+            else if (paint.fGaps)
+                Apply(px[x], ab, mb);
+        }
+    }
+}
+
+void CRasterTarget::Compose(CSpans& cover, const TPaint& paint)
+{
+    if (cover.IsEmpty())
+        return;
+    if (Repeats(paint))
+        cover.Merge();
+    for (const TSpan& s : cover.spans)
+        PaintSpan(s.y, s.x0, s.x1, paint);
+}
+
+void CRasterTarget::ComposeColor(CSpans& cover, COLORREF color, int rop2)
+{
+    TPaint paint;
+    if (ColorPaint(color, rop2, paint))
+        Compose(cover, paint);
+}
+
+void CRasterTarget::ComposeBrush(CSpans& cover, const TGdiBrush* brush, int rop2)
+{
+    TPaint paint;
+    if (BrushPaint(brush, rop2, paint))
+        Compose(cover, paint);
+}
+
+void CRasterTarget::FillPolygons(const std::vector<QPolygonF>& polys, bool winding, const QRect& limit,
+                                 const TGdiBrush* brush, int rop2)
+{
+    TPaint paint;
+    if (!limit.isValid() || limit.isEmpty() || !BrushPaint(brush, rop2, paint))
+        return;
+    PolygonSpans(polys, winding, limit.top(), limit.bottom(), limit.left(), limit.right(),
+                 [&](int y, int x0, int x1) { PaintSpan(y, x0, x1, paint); });
+}

@@ -231,12 +231,13 @@ BOOL PaintRgn(HDC hdc, HRGN h)
     if (dc->pRec)
         return RecordRegionCall(dc, META_PAINTREGION, r, nullptr, 0, 0);
     QRegion dev = ToDevice(dc, r->rgn);
-    CMask mask;
-    mask.Init(dev.boundingRect() & GdiDrawArea(dc).boundingRect());
+    CRasterTarget target(dc);
+    CSpans cover;
+    cover.Init(dev.boundingRect() & target.Bounds());
     for (const QRect& q : dev)
         for (int y = q.top(); y <= q.bottom(); y++)
-            mask.Span(y, q.left(), q.right() + 1);
-    GdiComposeBrush(dc, mask, dc->st.brush, dc->st.rop2);
+            cover.Span(y, q.left(), q.right() + 1);
+    target.ComposeBrush(cover, dc->st.brush, dc->st.rop2);
     return TRUE;
 }
 

@@ -102,10 +102,10 @@ TEST(DevConv, FrameWidthIndex)
 {
     const int expect[8] = {4, 1, 3, 1, 4, 1, 3, 1};
     for (int code = 0; code < 8; code++)
-        EXPECT_EQ(CGraphicDevice::FrameWidthIndex(code), expect[code]) << code;
-    EXPECT_EQ(gLineWidths[CGraphicDevice::FrameWidthIndex(1)], 2);
-    EXPECT_EQ(gLineWidths[CGraphicDevice::FrameWidthIndex(2)], 7);
-    EXPECT_EQ(gLineWidths[CGraphicDevice::FrameWidthIndex(4)], 12);
+        EXPECT_EQ(FrameWidthIndex(code), expect[code]) << code;
+    EXPECT_EQ(gLineWidths[FrameWidthIndex(1)], 2);
+    EXPECT_EQ(gLineWidths[FrameWidthIndex(2)], 7);
+    EXPECT_EQ(gLineWidths[FrameWidthIndex(4)], 12);
 }
 
 TEST(DevConv, ColourTableLandmarks)

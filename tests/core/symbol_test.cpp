@@ -7,6 +7,7 @@
 
 #include "core/binfile.h"
 #include "core/message.h"
+#include "core/shapeobj.h"
 #include "core/switches.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"
@@ -123,6 +124,53 @@ TEST_F(SymbolFile, RecordGoldenBytesAndRoundTrip)
     EXPECT_EQ(loaded.PrimitiveQty(), 1);
     EXPECT_EQ(Saved([&](CBinaryFile& f) { return loaded.Save(f) != 0; }), saved);
     delete box;
+}
+
+// Every header field holds a value of its own with both bytes set, so that a field moved in the
+// machine's byte order, or shifted, shows.
+TEST_F(SymbolFile, HeaderFieldsAreStoredLittleEndianOneByOne)
+{
+    CSymbol* s = MakeSymbol("Distinct", 5, {SquareBytes(0, 0, 10)});
+    TBytes wrap(0x0103, 0x11), attach(0x0106, 0x22);
+    ASSERT_TRUE(s->SetWrapData(wrap.data(), uint16_t(wrap.size()), 0x0201));
+    ASSERT_TRUE(s->SetAttachData(attach.data(), uint16_t(attach.size()), 0x0708));
+    s->header.reserved4 = 0x0405;
+    s->header.fixedPoints = 0x090A;
+    s->header.minPropRaw = 0x0B0C0D0E;
+    s->header.maxPropRaw = 0x0F101112;
+    s->header.defaultWidth = 0x1314;
+    s->header.defaultHeight = 0x1516;
+    s->header.shadowMode = 0x1718;
+    s->header.reserved68 = 0x191A;
+    s->SetDesignRect(CRect16(0x1B1C, 0x1D1E, 0x1F20, 0x2122));
+    TBytes b{4};
+    Put16(b, 0x0201), Put16(b, 0x0103), Put16(b, 0x0405), Put16(b, 0x0106), Put16(b, 0x0708);
+    Put16(b, 0x5000 | s->GetId());
+    const char name[40] = "Distinct";
+    b.insert(b.end(), name, name + 40);
+    Put16(b, 0x090A);
+    Put16(b, 0x0D0E), Put16(b, 0x0B0C), Put16(b, 0x1112), Put16(b, 0x0F10);
+    Put16(b, 0x1314), Put16(b, 0x1516), Put16(b, 0x1718), Put16(b, 0x191A);
+    Put16(b, 0x1B1C), Put16(b, 0x1D1E), Put16(b, 0x1F20), Put16(b, 0x2122);
+    Put16(b, 1);
+    TBytes prim = SquareBytes(0, 0, 10);
+    b.push_back(14);
+    Put16(b, int(prim.size()));
+    b.insert(b.end(), prim.begin(), prim.end());
+    b.insert(b.end(), attach.begin(), attach.end());
+    b.insert(b.end(), wrap.begin(), wrap.end());
+    b.insert(b.end(), 68, 0);
+    EXPECT_EQ(Saved([&](CBinaryFile& f) { return s->Save(f) != 0; }), b);
+
+    CSymbol loaded;
+    ASSERT_TRUE(Loaded(b, [&](CBinaryFile& f) { return loaded.Load(f) != 0; }));
+    EXPECT_EQ(loaded.header.wrapRectQty, 0x0201);
+    EXPECT_EQ(loaded.header.attachQty, 0x0708);
+    EXPECT_EQ(loaded.header.minPropRaw, 0x0B0C0D0E);
+    EXPECT_EQ(loaded.GetVersion(), 5);
+    EXPECT_EQ(loaded.GetDesignRect(), CRect16(0x1B1C, 0x1D1E, 0x1F20, 0x2122));
+    EXPECT_EQ(Saved([&](CBinaryFile& f) { return loaded.Save(f) != 0; }), b);
+    delete s;
 }
 
 TEST_F(SymbolFile, VersionsSetTheSymbolVersionAndIdsAreRecomputed)
@@ -316,9 +364,9 @@ TEST(SymbolProbe, OutlinesAndAttachPoints)
     Put16(attach, 100), Put16(attach, 50);
     ASSERT_TRUE(s->SetAttachData(attach.data(), 4, 1));
     s->header.fixedPoints = 1;
-    CShapePlace place;
+    CShapeObj place;   // measured for a shape at (1000, 2000)
     place.origin = CVirtPoint(1000, 2000);
-    place.frame = CRect16(0, 0, 100, 100);
+    place.frameRect = CRect16(0, 0, 100, 100);
     CPoint16 out;
     // Hit on the outer outline although the decoration comes last.
     EXPECT_TRUE(s->Probe(CSegment16({998, 2030}, {1002, 2032}), out, place, 1));
@@ -343,16 +391,16 @@ TEST(SymbolProbe, OutlinesAndAttachPoints)
 TEST(SymbolOutline, PositionsCarryAcrossAResize)
 {
     CSymbol* s = MakeSymbol("Two", 0, {PathBytes({{0, 0}, {0, 100}}, {{0, MOVEVECT}, {1, 0}}), SquareBytes(0, 0, 100)});
-    CShapePlace place;
-    place.frame = CRect16(0, 0, 100, 100);
+    CShapeObj place;
+    place.frameRect = CRect16(0, 0, 100, 100);
     COutlinePos pos;
     pos.probeLine = CSegment16({50, 50}, {100, 75});
     ASSERT_TRUE(s->FindOutlinePos(place, pos));
     EXPECT_EQ(pos.primIndex, 1);
     EXPECT_EQ(pos.segIndex, 1);
     EXPECT_EQ(pos.percent, 75);
-    place.sx = sfixed(2);
-    place.frame = CRect16(0, 0, 200, 100);
+    place.xScale = sfixed(2);
+    place.frameRect = CRect16(0, 0, 200, 100);
     place.origin = CVirtPoint(10, 10);
     ASSERT_TRUE(s->PointAtOutlinePos(place, pos));
     EXPECT_EQ(pos.outlinePoint, CPoint16(210, 85));

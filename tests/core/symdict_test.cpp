@@ -168,6 +168,25 @@ TEST_F(SymbolDict, WriteListsSymbolsInFirstUseOrder)
     gSymbolDict.Release(eb);
 }
 
+TEST_F(SymbolDict, BlockCountIsStoredLittleEndian)
+{
+    // 258 symbols: both bytes of the count are set.
+    std::vector<CSymbolEntry*> entries;
+    for (int i = 0; i < 0x0102; ++i) {
+        TSym s(MakeSymbol(("S" + std::to_string(i)).c_str(), 0, {SquareBytes(0, 0, 1)}));
+        entries.push_back(gSymbolDict.Add(s.get()));
+        gSymbolDict.GetSaveIndex(entries.back());
+    }
+    TBytes bytes = Saved([&](CBinaryFile& f) { return gSymbolDict.Write(f) != 0; });
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(TBytes(bytes.begin(), bytes.begin() + 4), (TBytes{1, 0x02, 0x01, 13}));
+    ASSERT_TRUE(Loaded(bytes, [&](CBinaryFile& f) { return gSymbolDict.Read(f) != 0; }));
+    EXPECT_EQ(gSymbolDict.EntryAtIndex(0x0101), entries[0x0101]);
+    EXPECT_EQ(gSymbolDict.EntryAtIndex(0x0102), nullptr);
+    gSymbolDict.EndRead();
+    for (CSymbolEntry* e : entries) gSymbolDict.Release(e);
+}
+
 TEST_F(SymbolDict, ReadingABlockThatWillNotDoListsNothing)
 {
     TSym a(MakeSymbol("A", 0, {SquareBytes(0, 0, 1)})), b(MakeSymbol("B", 0, {SquareBytes(0, 0, 2)}));

@@ -233,6 +233,25 @@ TEST_F(TextLayout, ScalesFontsWithAFloorOfFour)
     }
 }
 
+TEST_F(TextLayout, ScalingFontsTakesDownASelectionAcrossLines)
+{
+    auto s = Typed("ab cd ef gh ij kl", 40);
+    ASSERT_GE(LinesOf(*s).size(), 3u);
+    s->MoveTextStart();
+    s->MoveRight();
+    s->BeginExtend();
+    s->MoveDown();
+    s->MoveDown();
+    s->EndExtend();
+    ASSERT_TRUE(s->HasSelection());
+    s->ScaleFonts(0x14000);   // wider letters: every line wraps anew
+    EXPECT_FALSE(s->HasSelection());
+    ExpectSound(*s);
+    EXPECT_TRUE(s->InsertChar('x', 1));   // typing finds no stale selection end
+    ExpectSound(*s);
+    ExpectRoundTrip(*s);
+}
+
 TEST_F(TextLayout, UpdateRegionHoldsOnlyTheChangedLine)
 {
     auto s = Typed("a\rb\rcc\rd\re", 100);

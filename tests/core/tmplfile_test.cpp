@@ -101,6 +101,71 @@ TEST_F(TemplateFile, EmptyTemplateIs223Bytes)
     EXPECT_EQ(r.HeldCount(), 0);
 }
 
+TEST_F(TemplateFile, HeaderFieldsAreStoredLittleEndianOneByOne)
+{
+    CTemplateHeader h{};
+    h.magic = 0x01020304;
+    strcpy(h.title, "Title");
+    strcpy(h.description, "Description");
+    h.minorVersion = 5;
+    h.majorVersion = 6;
+    h.symbolCount = 0x0708;
+    strcpy(h.author, "Author");
+    h.columns = 0x090A;
+    h.rows = 0x0B0C;
+    TBytes want{4, 3, 2, 1};
+    auto text = [&](const char* t, size_t n) {
+        TBytes field(n, 0);
+        memcpy(field.data(), t, strlen(t));
+        want.insert(want.end(), field.begin(), field.end());
+    };
+    text("Title", 40);
+    text("Description", 128);
+    want.push_back(5), want.push_back(6);
+    Put16(want, 0x0708);
+    text("Author", 40);
+    Put16(want, 0x090A), Put16(want, 0x0B0C);
+    TBytes stored(TEMPLATE_HEADER_SIZE);
+    h.Put(stored.data());
+    EXPECT_EQ(stored, want);
+    CTemplateHeader back{};
+    back.Get(stored.data());
+    EXPECT_EQ(back.magic, h.magic);
+    EXPECT_EQ(back.symbolCount, h.symbolCount);
+    EXPECT_EQ(back.columns, h.columns);
+    EXPECT_EQ(back.rows, h.rows);
+    EXPECT_EQ(back.minorVersion, 5);
+    EXPECT_EQ(back.majorVersion, 6);
+    EXPECT_STREQ(back.author, "Author");
+
+    // Through the file: every field of a template that can be read back, and its slot table.
+    std::unique_ptr<CSymbol> a(MakeSymbol("A", 0, {SquareBytes(0, 0, 10)}));
+    CSymbolEntry* ea = gSymbolDict.Add(a.get());
+    {
+        CTemplateFile t;
+        *t.pHeader = h;
+        t.pHeader->magic = TEMPLATE_MAGIC;
+        t.pHeader->symbolCount = 1;
+        t.pHeader->columns = 7;
+        t.pHeader->rows = 9;
+        CSymbolEntry* slots[1] = {ea};
+        ASSERT_TRUE(t.Write(path.c_str(), slots));
+    }
+    gSymbolDict.Release(ea);
+    TBytes file = FileBytes();
+    ASSERT_GT(file.size(), 225u);
+    want[0] = 0x02, want[1] = 0xCC, want[2] = 0xBB, want[3] = 0xAA;
+    want[174] = 1, want[175] = 0;
+    want[216] = 7, want[217] = 0, want[218] = 9, want[219] = 0;
+    EXPECT_EQ(TBytes(file.begin(), file.begin() + 220), want);
+    EXPECT_EQ(TBytes(file.begin() + 220, file.begin() + 225), (TBytes{0, 0, 1, 1, 0}));
+    CTemplateFile r;
+    ASSERT_TRUE(r.Read(path.c_str()));
+    EXPECT_EQ(r.pHeader->columns, 7);
+    EXPECT_EQ(r.pHeader->rows, 9);
+    EXPECT_EQ(r.pHeader->majorVersion, 6);
+}
+
 TEST_F(TemplateFile, SlotsShareSaveIndexesAndReadingHoldsUses)
 {
     TBytes b = ThreeSlots();

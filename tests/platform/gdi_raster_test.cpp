@@ -1,4 +1,5 @@
 #include "tests/platform/gdi_fixture.h"
+#include <functional>
 
 namespace {
 using GdiRaster = GdiImage;
@@ -184,6 +185,26 @@ TEST_F(GdiRaster, PolygonFillModes)
     EXPECT_EQ(At(30, 30), 0xFFFFFFu);
 }
 
+// A pixel whose centre lies on an edge belongs to the figure right of the edge: each row of a
+// diamond with 45-degree sides starts at the pixel its left side passes through the centre of.
+TEST_F(GdiRaster, PixelCentresOnAnEdgeGoToTheFigureRightOfIt)
+{
+    const POINT diamond[] = { { 10, 0 }, { 20, 10 }, { 10, 20 }, { 0, 10 } };
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    Polygon(hdc, diamond, 4);
+    for (int y = 0; y < 20; y++) {
+        int from = y < 10 ? 9 - y : y - 10, to = y < 10 ? 10 + y : 29 - y;   // to exclusive
+        int row = 0;
+        for (int x = 0; x < 64; x++)
+            row += At(x, y) == 0;
+        EXPECT_EQ(row, to - from) << y;
+        EXPECT_EQ(At(from, y), 0u) << y;
+        EXPECT_EQ(At(to, y), 0xFFFFFFu) << y;
+    }
+    EXPECT_EQ(Count(0), 200);
+}
+
 // Styled pens keep their pattern at every width; OPAQUE paints the gaps in the background colour.
 TEST_F(GdiRaster, WideStyledPensKeepTheirGaps)
 {
@@ -276,5 +297,58 @@ TEST_F(GdiRaster, FillFrameAndInvertRect)
     // The selected brush is untouched by the fills.
     EXPECT_EQ(SelectObject(hdc, GetStockObject(WHITE_BRUSH)), GetStockObject(WHITE_BRUSH));
     DeleteObject(blue);
+}
+
+// A clip only cuts: inside it a figure has the pixels it has without one, however much of it
+// lies outside the clip or the image, and in XOR a second drawing restores them.
+TEST_F(GdiRaster, ClipCutsFiguresWithoutChangingThem)
+{
+    const POINT star[] = { { -40, 30 }, { 100, 10 }, { 0, 60 }, { 50, -30 }, { 70, 90 } };
+    const POINT column[] = { { 21, -10 }, { 44, -10 }, { 44, 80 }, { 21, 80 } };   // sides by a clip's
+    HPEN dashed = CreatePen(PS_DASH, 9, RGB(0, 0, 0x80));
+    HPEN thin = CreatePen(PS_SOLID, 0, RGB(0x80, 0, 0));
+    struct { const char* name; std::function<void()> draw; } figures[] = {
+        { "star, winding", [&] { SetPolyFillMode(hdc, WINDING); Polygon(hdc, star, 5); } },
+        { "star, alternate", [&] { SetPolyFillMode(hdc, ALTERNATE); Polygon(hdc, star, 5); } },
+        { "column", [&] { Polygon(hdc, column, 4); } },
+        { "ellipse", [&] { Ellipse(hdc, -30, 5, 90, 70); } },
+        { "wide dashes", [&] { SelectObject(hdc, dashed); SetBkMode(hdc, OPAQUE); Polyline(hdc, star, 5); } },
+        { "thin line", [&] { SelectObject(hdc, thin); Polyline(hdc, star, 5); } },
+    };
+    const QRegion clips[] = { QRegion(20, 15, 25, 30), QRegion(8, 8, 40, 44, QRegion::Ellipse),
+                              QRegion(0, 0, 10, 64) | QRegion(30, 20, 34, 10) };
+    auto setUp = [&](int rop) {
+        image.fill(0xFFFFFFFFu);
+        SelectObject(hdc, GetStockObject(BLACK_PEN));
+        SelectObject(hdc, GetStockObject(LTGRAY_BRUSH));
+        SetBkMode(hdc, TRANSPARENT);
+        SetROP2(hdc, rop);
+    };
+    for (const auto& f : figures)
+        for (int rop : { R2_COPYPEN, R2_XORPEN }) {
+            setUp(rop);
+            f.draw();
+            const QImage whole = image.copy();
+            for (const QRegion& clip : clips) {
+                setUp(rop);
+                HRGN rgn = GdiRegionFrom(clip);
+                SelectClipRgn(hdc, rgn);
+                f.draw();
+                int wrong = 0;
+                for (int y = 0; y < 64; y++)
+                    for (int x = 0; x < 64; x++)
+                        wrong += image.pixel(x, y) != (clip.contains(QPoint(x, y)) ? whole.pixel(x, y) : 0xFFFFFFFFu);
+                EXPECT_EQ(wrong, 0) << f.name << " rop " << rop << " clip " << clip.boundingRect().x();
+                if (rop == R2_XORPEN) {
+                    f.draw();
+                    EXPECT_EQ(Count(0xFFFFFF), 64 * 64) << f.name;
+                }
+                SelectClipRgn(hdc, nullptr);
+                DeleteObject(rgn);
+            }
+        }
+    SelectObject(hdc, GetStockObject(BLACK_PEN));
+    DeleteObject(dashed);
+    DeleteObject(thin);
 }
 }

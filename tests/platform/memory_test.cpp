@@ -2,6 +2,7 @@
 #include "platform/kernel/resstr.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 struct TThing : CMemObject { int value = 7; };
@@ -29,6 +30,37 @@ TEST(Memory, NewOfMemObjectAnswersNullInsteadOfThrowing)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->value, 7);
     delete t;
+}
+
+TEST(Memory, EveryAllocationFailsFromTheNthUntilTheSwitchIsOff)
+{
+    BCFailAllocation(2, true);
+    void* a = BCAllocMem(16);
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(BCAllocMem(16), nullptr);
+    EXPECT_EQ(BCAllocMem(16), nullptr);
+    BCFailAllocation(0);
+    void* b = BCAllocMem(16);
+    EXPECT_NE(b, nullptr);
+    BCFreeMem(a);
+    BCFreeMem(b);
+}
+
+// Blocks are counted per thread: a block freed by another thread than its allocator, and the
+// blocks a thread leaves when it ends, keep the total right.
+TEST(Memory, LiveBlocksCountOverThreads)
+{
+    long live = BCLiveBlocks();
+    void* kept = nullptr;
+    std::thread worker([&kept] {
+        kept = BCAllocMem(8);
+        BCFreeMem(BCAllocMem(8));
+    });
+    worker.join();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(BCLiveBlocks(), live + 1);
+    BCFreeMem(kept);
+    EXPECT_EQ(BCLiveBlocks(), live);
 }
 
 TEST(StringTable, FindsCompiledTextsByNumber)

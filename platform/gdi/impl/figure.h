@@ -1,14 +1,7 @@
 // Internal: drawing a figure (fill polygons and pen paths, in device pixels) on a DC, through
 // the raster core or, for a painter target, through plain painting.
 #pragma once
-#include "platform/gdi/impl/dcimpl.h"
-#include <QPolygonF>
-#include <vector>
-
-struct TStroke {
-    std::vector<QPoint> pts;
-    bool                closed = false;
-};
+#include "platform/gdi/impl/raster.h"
 
 // Fills with the selected brush (when fFill) and strokes with the selected pen.
 // `phase` carries the pen style position (null: start at 0).

@@ -1,0 +1,13 @@
+#include "core/objkinds.h"
+
+#include "core/cobject.h"
+#include "core/objline.h"
+#include "core/shapeobj.h"
+#include "core/textobj.h"
+
+void RegisterChartObjectKinds()
+{
+    RegisterObjectKind({otSHAPE, CShapeObj::Create, nullptr, nullptr});
+    RegisterObjectKind({otTEXT, CTextObj::Create, nullptr, nullptr});
+    RegisterLineKind();
+}
