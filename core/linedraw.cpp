@@ -10,12 +10,19 @@
 #include "core/poly.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-int Abs(int v) { return v < 0 ? -v : v; }
-
 SHORT Width(int widthIndex) { return gLineWidths[widthIndex & 7]; }
+
+// How far an outline scaled for width index k reaches along the line: its extent less one,
+// and half the pen.
+int CapLength(const BYTE* cap, int k)
+{
+    CRect16 b = CPoly::GetBounds(cap);
+    return std::abs(b.right - b.left + 1) + (Width(k) >> 1) - 1;
+}
 
 // The placement code 1 of an outline: it straddles the line end instead of ending at it.
 BOOL IsCentred(const BYTE* cap) { return CPoly::GetPenAttr(cap).pattern == 1; }
@@ -27,8 +34,7 @@ BYTE* PlaceCap(WORD id, int k, CPoint16 e, CDirection d, BOOL drawing, CPoint16&
 {
     BYTE* cap = gEndCapMgr.GetCap(id, CapScale(k));
     if (!cap) return nullptr;
-    CRect16 b = CPoly::GetBounds(cap);
-    int len = Abs(b.right - b.left + 1) + (Width(k) >> 1) - 1;
+    int len = CapLength(cap, k);
     gEndCapMgr.DrawCap(cap, d.c, d.s);
     if (drawing && IsCentred(cap)) len /= 2;
     anchor = e - RotatePoint(CPoint16(int16_t(len), 0), d.c, d.s);
@@ -38,11 +44,6 @@ BYTE* PlaceCap(WORD id, int k, CPoint16 e, CDirection d, BOOL drawing, CPoint16&
 CRect16 Widened(CRect16 r, int w)
 {
     return CRect16(int16_t(r.left - w), int16_t(r.top - w), int16_t(r.right + w), int16_t(r.bottom + w));
-}
-
-CPoint16* NewPoints(int count)
-{
-    return static_cast<CPoint16*>(BCAllocMem(uint32_t(count > 0 ? count : 1) * sizeof(CPoint16)));
 }
 
 } // namespace
@@ -162,15 +163,14 @@ void CLinePath::DrawPieces(SHORT widthIndex)
         const CSegPoint sp = GetSegPoint(i);
         BYTE* mark = gEndCapMgr.GetCap(kHopMarkId, CapScale(widthIndex));
         if (!mark) continue;
-        CRect16 b = CPoly::GetBounds(mark);
-        int len = Abs(b.right - b.left + 1) + (Width(widthIndex) >> 1) - 1;
+        int len = CapLength(mark, widthIndex);
         CSegment16 seg;
         GetSegment(sp.segment, seg);
         BOOL horizontal = seg.IsHorizontal();
         CDirection turn = horizontal ? CDirection{sfixed(1), sfixed()} : CDirection{sfixed(), sfixed(-1)};
         gEndCapMgr.DrawCap(mark, turn.c, turn.s);
         CPoint16 h = RotatePoint(CPoint16(int16_t(len), 0), turn.c, turn.s);
-        h = CPoint16(int16_t(Abs(h.x / 2)), int16_t(Abs(h.y / 2)));
+        h = CPoint16(int16_t(std::abs(h.x / 2)), int16_t(std::abs(h.y / 2)));
 
         int n = 0;
         buf[n++] = start;

@@ -4,16 +4,10 @@
 #include "core/settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-CPoint16* NewPoints(int count)
-{
-    return count > 0 ? static_cast<CPoint16*>(BCAllocMem(uint32_t(count) * sizeof(CPoint16))) : nullptr;
-}
-
-int Abs(int v) { return v < 0 ? -v : v; }
 
 // The points whose segments a path has: its own, or for a curved path of three points or more
 // its flattened curve (points 0 to 3, point 2 again when there are three). When the curve cannot
@@ -25,7 +19,7 @@ public:
         if (path.pathType != ptCURVED || path.pointQty < 3) return;
         const CPoint16* p = path.pPoints;
         CBezier curve(p[0], p[1], p[2], path.pointQty > 3 ? p[3] : p[2], 0);
-        owned = NewPoints(curve.GetCount());
+        owned = CLinePath::NewPoints(curve.GetCount());
         if (owned && curve.GetPoints(owned)) {
             points = owned;
             count = curve.GetCount();
@@ -56,7 +50,7 @@ private:
 // How far p lies from the segment's first point: along x on a horizontal segment, else along y.
 int DistanceAlong(const CSegment16& seg, CPoint16 p)
 {
-    return seg.IsHorizontal() ? Abs(p.x - seg.start.x) : Abs(p.y - seg.start.y);
+    return seg.IsHorizontal() ? std::abs(p.x - seg.start.x) : std::abs(p.y - seg.start.y);
 }
 
 CVirtPoint Wide(CPoint16 p) { return CVirtPoint(p.x, p.y); }
@@ -73,14 +67,19 @@ int Percent(uint64_t length, uint64_t total)
 CPoint16 Toward(CPoint16 a, CPoint16 b, uint64_t r, uint64_t d)
 {
     if (!d) return a;
-    int64_t dx = int64_t(Abs(b.x - a.x)) * int64_t(r) / int64_t(d);
-    int64_t dy = int64_t(Abs(b.y - a.y)) * int64_t(r) / int64_t(d);
+    int64_t dx = int64_t(std::abs(b.x - a.x)) * int64_t(r) / int64_t(d);
+    int64_t dy = int64_t(std::abs(b.y - a.y)) * int64_t(r) / int64_t(d);
     return CPoint16(int16_t(b.x < a.x ? a.x - dx : a.x + dx), int16_t(b.y < a.y ? a.y - dy : a.y + dy));
 }
 
 } // namespace
 
 // ---- the path ----
+
+CPoint16* CLinePath::NewPoints(int count)
+{
+    return static_cast<CPoint16*>(BCAllocMem(uint32_t(count > 0 ? count : 1) * sizeof(CPoint16)));
+}
 
 CLinePath::CLinePath()
     : pointQty(0), pPoints(nullptr), pen(), startCap(0), endCap(1), pathType(ptSTRAIGHT),
@@ -132,9 +131,13 @@ BOOL CLinePath::CopySegPoints(const CLinePath& src)
 BOOL CLinePath::SetPoints(const CPoint16* points, int count)
 {
     if (count < 0 || count > kMaxPointQty) return 0;
+    if (!count) {
+        FreePoints();
+        return 1;
+    }
     CPoint16* copy = NewPoints(count);
-    if (count && !copy) return 0;
-    if (count) std::memcpy(copy, points, size_t(count) * sizeof(CPoint16));
+    if (!copy) return 0;
+    std::memcpy(copy, points, size_t(count) * sizeof(CPoint16));
     BCFreeMem(pPoints);
     pPoints = copy;
     pointQty = SHORT(count);
@@ -399,12 +402,12 @@ int SquareSegment(BOOL leaveHorizontal, CPoint16 p, CPoint16 q, BOOL arriveHoriz
     int grid = FixedRound(gSession.GetGridStep());
     if (leaveHorizontal) {
         int16_t mx = int16_t(p.x + (q.x - p.x) / 2);
-        if (Abs(p.x - q.x) > grid) mx = SnapValueToGrid(mx);
+        if (std::abs(p.x - q.x) > grid) mx = SnapValueToGrid(mx);
         out[1] = CPoint16(mx, p.y);
         out[2] = CPoint16(mx, q.y);
     } else {
         int16_t my = int16_t(p.y + (q.y - p.y) / 2);
-        if (Abs(p.y - q.y) > grid) my = SnapValueToGrid(my);
+        if (std::abs(p.y - q.y) > grid) my = SnapValueToGrid(my);
         out[1] = CPoint16(p.x, my);
         out[2] = CPoint16(q.x, my);
     }
@@ -495,7 +498,7 @@ uint32_t SquaredLength(const CLinePath& path)
     uint32_t total = 0;
     for (int i = 1; i < path.pointQty; ++i) {
         CPoint16 a = path.pPoints[i - 1], b = path.pPoints[i];
-        total += uint32_t(a.x == b.x ? Abs(b.y - a.y) : Abs(b.x - a.x));
+        total += uint32_t(a.x == b.x ? std::abs(b.y - a.y) : std::abs(b.x - a.x));
     }
     return total;
 }
@@ -515,16 +518,16 @@ int PercentAlongSquared(const CLinePath& path, CPoint16 pt)
         CPoint16 a = path.pPoints[i - 1], b = path.pPoints[i];
         if (a.x == b.x) {
             if (pt.x == a.x) {
-                length += uint32_t(Abs(a.y - pt.y));
+                length += uint32_t(std::abs(a.y - pt.y));
                 break;
             }
-            length += uint32_t(Abs(b.y - a.y));
+            length += uint32_t(std::abs(b.y - a.y));
         } else {
             if (pt.y == a.y) {
-                length += uint32_t(Abs(a.x - pt.x));
+                length += uint32_t(std::abs(a.x - pt.x));
                 break;
             }
-            length += uint32_t(Abs(b.x - a.x));
+            length += uint32_t(std::abs(b.x - a.x));
         }
     }
     if (length > total) length = total;
@@ -537,7 +540,7 @@ CPoint16 PointAtPercentSquared(const CLinePath& path, int percent)
     uint64_t length = 0;
     for (int i = 1; i < path.pointQty; ++i) {
         CPoint16 a = path.pPoints[i - 1], b = path.pPoints[i];
-        length += uint32_t(a.x == b.x ? Abs(b.y - a.y) : Abs(b.x - a.x));
+        length += uint32_t(a.x == b.x ? std::abs(b.y - a.y) : std::abs(b.x - a.x));
         if (length < target) continue;
         int excess = int(length - target);
         if (a.x == b.x) return CPoint16(b.x, int16_t(b.y > a.y ? b.y - excess : b.y + excess));

@@ -108,6 +108,9 @@ public:
     SHORT endSide;     // at which it enters its last point
     CVector<CSegPoint>* pSegPoints;   // owned; null when there are none
 
+    // An array of count points from the memory manager (room for one at least); null when short.
+    static CPoint16* NewPoints(int count);
+
 protected:
     // Puts the segment points in AddSegPoint's order, keeping the order of equal ones.
     BOOL OrderSegPoints();

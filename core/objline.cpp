@@ -12,10 +12,9 @@
 #include "resources/strids.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
-
-int Abs(int v) { return v < 0 ? -v : v; }
 
 BOOL IsPathType(int type) { return type == ptSTRAIGHT || type == ptSQUARED || type == ptCURVED; }
 
@@ -223,13 +222,13 @@ void CLineObj::ToSquared()
         SHORT side = obj->GetExitSide(*this, 1);
         startH = side == sdLEFT || side == sdRIGHT;
     } else {
-        startH = Abs(p0.x - p1.x + 1) >= Abs(p0.y - p1.y + 1);
+        startH = std::abs(p0.x - p1.x + 1) >= std::abs(p0.y - p1.y + 1);
     }
     if (CObject* obj = GetDestObject()) {
         SHORT side = obj->GetExitSide(*this, 0);
         endH = side == sdLEFT || side == sdRIGHT;
     } else {
-        endH = Abs(last.x - prev.x + 1) >= Abs(last.y - prev.y + 1);
+        endH = std::abs(last.x - prev.x + 1) >= std::abs(last.y - prev.y + 1);
     }
     // Short of memory the line keeps its points.
     CLinePath* squared = MakeSquared(startH, endH, 0);
@@ -267,7 +266,7 @@ SHORT CLineObj::SideAt(CPoint16 end, CPoint16 neighbour)
     if (!e) return 0;
     CSegment16 seg;
     GetSegment(e, seg);
-    int w = Abs(seg.end.x - seg.start.x + 1), h = Abs(seg.end.y - seg.start.y + 1);
+    int w = std::abs(seg.end.x - seg.start.x + 1), h = std::abs(seg.end.y - seg.start.y + 1);
     if (h > w) return neighbour.x < std::min(seg.start.x, seg.end.x) ? sdLEFT : sdRIGHT;
     return neighbour.y > std::max(seg.start.y, seg.end.y) ? sdBOTTOM : sdTOP;
 }
