@@ -1,5 +1,5 @@
-// Feeds bytes to the object-list reader through a file, with the program's shapes, free texts and
-// lines registered; a list it accepts must be written and read back whole.
+// Feeds bytes to the object-list reader through a file, with the program's object kinds
+// registered; a list it accepts must be written and read back whole.
 #include "core/binfile.h"
 #include "core/fonttable.h"
 #include "core/physcont.h"

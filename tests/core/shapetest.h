@@ -54,6 +54,11 @@ public:
     {
         dotted.push_back(r + CPoint16(origin));
     }
+    void DrawBitmapPicture(const CVirtPoint&, const CRect16&, HBITMAP) override {}
+    void DrawMetafilePicture(const CVirtPoint&, const CRect16&, const CRect16&, const METAFILEPICT&, float) override {}
+    sfixed GetZoom() override { return sfixed(1); }
+    // At the 300 dpi of chart units.
+    CVirtPoint DeviceToWorldSize(int32_t dx, int32_t dy) const override { return CVirtPoint(dx, dy); }
     // The box around everything drawn, or all zero when nothing was.
     CRect16 Bounds() const
     {
