@@ -5,6 +5,7 @@
 
 #include "core/binfile.h"
 #include "core/handle.h"
+#include "core/linepath.h"
 #include "core/message.h"
 #include "core/objlist.h"
 #include "core/settings.h"
@@ -407,8 +408,10 @@ SHORT CObject::SideMet(const CSegment16& seg)
 
 SHORT CObject::GetSideToward(const CSegment16& seg) { return SideMet(seg); }
 
-SHORT CObject::GetExitSide(CPoint16 endPoint, CPoint16)
+SHORT CObject::GetExitSide(const CLinePath& path, BOOL fromStart)
 {
+    if (!path.pointQty) return 0;
+    CPoint16 endPoint = fromStart ? path.FirstPoint() : path.LastPoint();
     CRect16 r = GetLocalBounds() + CPoint16(origin);
     CPoint16 centre(SHORT(r.left + (r.right - r.left) / 2), SHORT(r.top + (r.bottom - r.top) / 2));
     auto extent = [](int a, int b) { int d = b - a + 1; return d < 0 ? -d : d; };
