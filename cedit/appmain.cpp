@@ -1,5 +1,6 @@
 #include "cedit/appmain.h"
 #include "cedit/appstate.h"
+#include "cedit/chartwnd.h"
 #include "cedit/fontmgr.h"
 #include "cedit/mainframe.h"
 #include "cedit/promptbox.h"
@@ -85,6 +86,7 @@ SHORT AppMain(BCApplication& app)
     gFontMgr.Start();
 
     InstallPresenters();
+    InstallChartWindows();
     const std::vector<std::string>& args = app.GetArgs();
     CMainFrame* frame = new CMainFrame(app.GetCmdLine(), args.empty() ? nullptr : &args);
     if (!frame || !frame->GetHandle()) {

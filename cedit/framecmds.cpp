@@ -3,9 +3,12 @@
 #include "cedit/appmain.h"
 #include "cedit/appstate.h"
 #include "cedit/chartwnd.h"
+#include "cedit/filedlgs.h"
+#include "cedit/seltask.h"
 #include "cedit/clipmgr.h"
 #include "cedit/fontmgr.h"
 #include "cedit/prefsdlg.h"
+#include "cedit/printjob.h"
 #include "cedit/recent.h"
 #include "cedit/smalldlg.h"
 #include "cedit/statustray.h"
@@ -145,6 +148,14 @@ SHORT CMainFrame::MenuCommand(BCEvent* e)
         gApp.SetTool(0);
         if (CChart* chart = new CChart) OpenChartWindow(nullptr, chart);
         return 1;
+    case 504: OpenChartDialog(); return 1;
+    case 506:
+        gApp.SetTool(0);
+        if (pActiveChart) CloseChart(pActiveChart);
+        return 1;
+    case 551:
+        if (CSelTask* sel = GetActiveSelTask()) sel->ReshapeLines();
+        return 1;
     case 516: {
         gApp.SetTool(0);
         {
@@ -171,6 +182,7 @@ SHORT CMainFrame::MenuCommand(BCEvent* e)
     case 626: ShowHelp(1070); return 1;
     case 628: ShowHelp(6010); return 1;
     case cmRELAYOUT_TEXTS: {
+        if (DeferWhilePrinting(cmRELAYOUT_TEXTS)) return 1;
         for (int i = 0; i < chartWindows.ItemQty(); ++i) {
             CChart* chart = chartWindows[i]->GetChart();
             if (!chart) continue;
@@ -193,6 +205,17 @@ SHORT CMainFrame::MenuCommand(BCEvent* e)
     }
     if (pActiveChart) return pActiveChart->RelayEvent(e);
     return 0;
+}
+
+void CMainFrame::OpenChartDialog()
+{
+    if (numCharts >= kMaxCharts) {
+        gApp.Message(msgTOO_MANY_CHARTS, mbOK);
+        return;
+    }
+    gApp.SetTool(0);
+    COpenDialog dialog(this);
+    if (!dialog.IsCancelled()) OpenChart(dialog.GetFileName().c_str());
 }
 
 void CMainFrame::OpenRecent(UINT command)

@@ -6,6 +6,7 @@
 #include "cedit/chartwnd.h"
 #include "cedit/clipmgr.h"
 #include "cedit/fontmgr.h"
+#include "cedit/printjob.h"
 #include "cedit/recent.h"
 #include "cedit/smalldlg.h"
 #include "cedit/statustray.h"
@@ -467,6 +468,7 @@ SHORT CMainFrame::OtherEvent(BCEvent* e)
     case WM_WININICHANGE: {
         const char* section = reinterpret_cast<const char*>(e->GetLParam());
         if (section && *section && strcasecmp(section, "windows") != 0) break;
+        if (DeferWhilePrinting(WM_WININICHANGE)) break;
         gWinIniChanged = SHORT(gWinIniChanged | (gFontMgr.Start() ? 1 : 0));
         if (fActive && pActiveChart && !pActiveChart->IsMinimized() && pActiveChart->GetView())
             pActiveChart->GetView()->RePaint(FALSE);
@@ -506,7 +508,13 @@ SHORT CMainFrame::CustomControl(BCEvent* e)
     case kTemplateButton: ToggleTemplateWindow(); return 1;
     case 230:
     case 234:
-        if (ctrl) return 1;   // actual size and entire chart come with the chart view's zoom
+        if (ctrl) {
+            if (pActiveChart && pActiveChart->GetView()) {
+                if (control == 230) pActiveChart->GetView()->ZoomActualSize();
+                else pActiveChart->GetView()->ZoomEntireChart();
+            }
+            return 1;
+        }
         break;
     case 238:
         if (ctrl) {

@@ -69,6 +69,10 @@ public:
     BOOL AddChartWindow(CChartWindow* window);
     // Called by a chart window as it goes.
     void ChartWindowClosed(CChartWindow* window);
+    // The open chart window of the file `path` names (by any spelling or link), or null.
+    CChartWindow* FindChartWindow(const char* path);
+    // Closes a chart window once it may close (a changed chart asks first).
+    void CloseChart(CChartWindow* window);
 
     // The undo item's text (the undo states write through this).
     void ModifyItem(UINT command, const char* text, BOOL fGrayed) override;
@@ -97,6 +101,7 @@ private:
     void ApplyPreferences();
     void OpenDroppedFiles(HDROP drop);
     void OpenRecent(UINT command);
+    void OpenChartDialog();
     void ToggleTemplateWindow();
     void ShowTemplate();
     void Layout(SHORT cx, SHORT cy);

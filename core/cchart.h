@@ -89,6 +89,7 @@ public:
     CObjContainer* pSelection;   // owned; its objects are not
     CChartFile* pFile;           // owned
     BOOL16 fUntitled;
+    CVirtPoint guidePoint;   // where a view drew its guide lines last; never stored
 
 private:
     // Roll-back of a failed step: the chart as after the commit that began it.

@@ -276,6 +276,16 @@ BOOL CSharedFile::Stamp(SHORT newState)
     return ok;
 }
 
+BOOL CSharedFile::MarkHeld()
+{
+    if (!IsOpen() || state != shINVALID) return 0;
+    SetCounter(0);
+    FillHolder();
+    fHoldPending = 0;
+    state = shHELD;
+    return 1;
+}
+
 SHORT CSharedFile::Create(const char* name, TMagic magic)
 {
     if (IsOpen()) Close();

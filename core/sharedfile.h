@@ -73,6 +73,10 @@ public:
 
     // A fresh header (counter 0, this run and user, the magic in memory), then the state.
     BOOL Stamp(SHORT newState);
+    // A file of another kind, open for reading and writing, that is to be replaced whole: it
+    // counts as held from now on, with a fresh header in memory only, so that nothing is
+    // written into it before its replacement stands. 0 when it is not open for writing.
+    BOOL MarkHeld();
     // Header writes keep the file's date and time and are not forced to disk: the header only
     // names the holder, and a save forces the whole new file before it takes the old one's place.
     BOOL WriteHeader();

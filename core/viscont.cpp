@@ -14,9 +14,19 @@ CVisContainer::CVisContainer(CPhysContainer* pPhys, CVirtRect* pRect) : pPhysica
     }
 }
 
+CVisContainer::CVisContainer(CVisContainer* pOther, CVirtRect* pRect) : pPhysical(nullptr), pViewRect(pRect)
+{
+    for (CObjHandle* node = pOther->head.next; node != &pOther->head; node = node->next) {
+        if (node->code != 0 || node->pObject->GetState() == stsDEAD) continue;
+        CObjHandle* mine = InsertAt(head.prev, node->pObject);
+        if (!mine) break;
+        mine->code = CodeOf(node->pObject);
+    }
+}
+
 CVisContainer::~CVisContainer()
 {
-    pPhysical->RemoveView(this);
+    if (pPhysical) pPhysical->RemoveView(this);
     while (!IsEmpty()) CObjContainer::DeleteHandle(head.next);
 }
 

@@ -11,6 +11,10 @@ public:
     // Registers with the container and mirrors its objects, dead ones included; stops early when a
     // node cannot be made. The view owns viewRect and calls UpdateCodes when it changes it.
     CVisContainer(CPhysContainer* pPhys, CVirtRect* pViewRect);
+    // A list over the objects in sight of another visual container, limited to viewRect (a
+    // part of that view to repaint). It registers nowhere, so it must not outlive a change of
+    // the chart.
+    CVisContainer(CVisContainer* pOther, CVirtRect* pViewRect);
     // Unregisters and removes the nodes; the objects are not touched.
     ~CVisContainer() override;
 
