@@ -5,6 +5,7 @@
 #include "cedit/mainframe.h"
 #include "cedit/promptbox.h"
 #include "core/endcapmgr.h"
+#include "core/objkinds.h"
 #include "core/message.h"
 #include "core/settings.h"
 #include "platform/gdi/gdi.h"
@@ -80,6 +81,7 @@ SHORT AppMain(BCApplication& app)
     if (!getcwd(gLastFileName, sizeof gLastFileName)) gLastFileName[0] = 0;
 
     gSession.LoadAll();
+    RegisterChartObjectKinds();   // charts with objects can be read
     gEndCapMgr.Load(ghInst);
     PrnRegisterWinIni();
     if (!gFontMgr.Init()) return StartFailed(app, msgFONT_SYSTEM);

@@ -45,6 +45,8 @@ public:
     virtual void ApplyPreferences();
     BOOL Save();
     BOOL SaveAs();
+    // One try of Save As to `path` (the name the dialog gave): 1 saved, 0 ask again, -1 give up.
+    int SaveAsTo(const std::string& path);
     void Print();
     void TrackRulers(const CVirtPoint& p);
     void SetRulerOrigin(const CVirtPoint& scroll, sfixed zoom);
@@ -63,8 +65,6 @@ protected:
     void PlaceView();
     // Activation as WM_NCACTIVATE tells it.
     void Activate(BOOL activated);
-    // One try of a Save As to `path`: 1 saved, 0 ask again, -1 give up.
-    int SaveAsTo(const std::string& path);
 
     CMainFrame* pMainFrame;
     CChart* pChart;

@@ -1,0 +1,560 @@
+// Charts in windows, run in the editor offscreen: how many windows, their names, opening a
+// chart that is open already, Save As against each kind of file (and failing at each step),
+// the view's pixels, scrolling and zoom on a fake clock, the ruler ticks, the margins typed in
+// the chart setup and the Create Link page field.
+#include "tests/cedit/shellfixture.h"
+#include "cedit/chartview.h"
+#include "cedit/filedlgs.h"
+#include "cedit/rulers.h"
+#include "cedit/setupdlg.h"
+#include "core/cobject.h"
+#include "core/shapeobj.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/dosfile.h"
+#include "resources/strids.h"
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+using namespace shell;
+
+namespace {
+
+DWORD gFakeTicks = 0;
+DWORD FakeTicks() { return gFakeTicks; }
+
+class ChartsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SetChartSeam(nullptr);   // the chart windows' own
+        tmpl = MakeTemplate(3);
+        WriteIni(tmpl);
+    }
+    void TearDown() override
+    {
+        SetViewTickSource(nullptr);
+        for (int op = 0; op < dopCOUNT; op++) DosInjectFault(TDosOp(op), 0);
+        ShellTest::TearDown();
+    }
+    static TStep Ready()
+    {
+        return Until([] { return gApp.pFrame && gApp.pTemplateWindow && gApp.pFrame->ChartCount() > 0; });
+    }
+    static CChartWindow* Active() { return gApp.pFrame->GetActiveChart(); }
+    // Exit without save questions: every chart counts as saved.
+    static TStep ExitQuietly()
+    {
+        return [] {
+            for (int i = 0; i < gApp.pFrame->ChartCount(); ++i)
+                if (CChart* c = gApp.pFrame->ChartAt(i)->GetChart()) {
+                    c->Commit();
+                    c->fModified = c->fModifiedBefore = 0;
+                }
+            gApp.pFrame->Post(WM_COMMAND, 517, 0);
+            return true;
+        };
+    }
+    // A shape of the test template at (x, y), 300 x 150, committed.
+    void AddShape(CChart* chart, int32_t x, int32_t y)
+    {
+        CTemplateFile src;
+        ASSERT_TRUE(src.Read(tmpl.c_str()));
+        CShapeObj* shape = new CShapeObj(src.GetEntry(0)->pSymbol);
+        shape->SetFrame(CVirtRect(x, y, x + 300, y + 150));
+        chart->AddLast(shape);
+        chart->Commit();
+    }
+    // A chart file with one shape, written beside the test.
+    std::string WriteChart(const char* name)
+    {
+        std::string path = folder.Path(name);
+        CChart chart;
+        AddShape(&chart, 60, 60);
+        CChartFile* file = new CChartFile;
+        EXPECT_EQ(file->Create(path.c_str(), CSharedFile::kChartMagic), CSharedFile::shCREATED);
+        EXPECT_TRUE(chart.SaveAs(file));
+        return path;
+    }
+    static TStep TypeInFileDialog(std::string path)
+    {
+        return OnDialog(1152, [path](HWND d) {
+            SetDlgItemText(d, 1152, path.c_str());
+            PostMessage(d, WM_COMMAND, IDOK, 0);
+        });
+    }
+    // Waits for one of the program's message boxes and presses `button`; its texts go to `seen`.
+    static TStep OnMessage(int button, std::vector<std::string>* seen = nullptr)
+    {
+        return [button, seen] {
+            HWND d = FrontDialog();
+
+            if (!d || GetDlgItem(d, 1152) || GetWindowText(d).rfind("Tandril 4", 0) != 0) return false;
+            if (seen) *seen = ChildTexts(d);
+            PostMessage(d, WM_COMMAND, WPARAM(button), 0);
+            return true;
+        };
+    }
+    static TStep CancelFileDialog()
+    {
+        return OnDialog(1152, [](HWND d) { PostMessage(d, WM_COMMAND, IDCANCEL, 0); });
+    }
+    // Answers the program's boxes with OK while they come; done once none came for a while.
+    static TStep DrainBoxes(std::vector<std::string>* boxes)
+    {
+        auto quiet = std::make_shared<int>(0);
+        return [boxes, quiet] {
+            HWND d = FrontDialog();
+            if (!d || GetWindowText(d).rfind("Tandril 4", 0) != 0) return ++*quiet > 20;
+            *quiet = 0;
+            for (const std::string& t : ChildTexts(d)) boxes->push_back(t);
+            PostMessage(d, WM_COMMAND, IDOK, 0);
+            return false;
+        };
+    }
+    static bool Saw(const std::vector<std::string>& texts, const std::string& part)
+    {
+        for (const std::string& t : texts)
+            if (t.find(part) != std::string::npos) return true;
+        return false;
+    }
+    static int TempFiles(const std::string& dir)
+    {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind("TD4", 0) == 0) ++n;
+        return n;
+    }
+    std::string tmpl;
+};
+
+TEST_F(ChartsTest, NineWindowsAtMostAndTheUntitledCounterGoesOn)
+{
+    std::vector<std::string> titles, refused;
+    int most = 0;
+    Script({Ready(),
+            Do([] {
+                for (int i = 0; i < 8; ++i) gApp.pFrame->Post(WM_COMMAND, 502, 0);
+            }),
+            Until([] { return gApp.pFrame->ChartCount() == 9; }),
+            Do([&] {
+                for (int i = 0; i < 9; ++i) titles.push_back(gApp.pFrame->ChartAt(i)->GetTitleText());
+                gApp.pFrame->Post(WM_COMMAND, 502, 0);
+            }),
+            OnMessage(IDOK, &refused),
+            Do([&] {
+                most = gApp.pFrame->ChartCount();
+                gApp.pFrame->CloseChart(gApp.pFrame->ChartAt(2));
+                gApp.pFrame->Post(WM_COMMAND, 502, 0);
+            }),
+            Until([] { return gApp.pFrame->ChartCount() == 9; }),
+            Do([&] { titles.push_back(gApp.pFrame->ChartAt(8)->GetTitleText()); }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    ASSERT_EQ(titles.size(), 10u);
+    EXPECT_EQ(titles[0], "Untitled #1");
+    EXPECT_EQ(titles[6], "Untitled #7");
+    EXPECT_EQ(titles[9], "Untitled #10");   // a closed number is never given again
+    EXPECT_EQ(most, 9);
+    EXPECT_TRUE(HasChildTextIn(refused, "Please close a window before opening another."));
+}
+
+TEST_F(ChartsTest, AChartOpenAlreadyIsFoundByAnySpellingAndThePristineChartGivesWay)
+{
+    std::string path, link = folder.Path("link.tdc");
+    int afterFirst = 0, afterSpellings = 0, keptPristine = 0;
+    std::string title;
+    Script({Ready(),
+            Do([&] {
+                path = WriteChart("plan.tdc");
+                std::filesystem::create_symlink(path, link);
+                gApp.pFrame->OpenChart(path.c_str());
+                afterFirst = gApp.pFrame->ChartCount();   // the untouched untitled chart went
+                title = Active()->GetTitleText();
+                CChartWindow* w = Active();
+                std::string other = folder.dir + "/./plan.tdc";
+                EXPECT_EQ(gApp.pFrame->OpenChart(other.c_str()), w);
+                EXPECT_EQ(gApp.pFrame->OpenChart(link.c_str()), w);
+                chdir(folder.dir.c_str());
+                EXPECT_EQ(gApp.pFrame->OpenChart("plan.tdc"), w);
+                afterSpellings = gApp.pFrame->ChartCount();
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(afterFirst, 1);
+    EXPECT_EQ(title, path);
+    EXPECT_EQ(afterSpellings, 1);
+
+    // A pristine chart that was typed into stays.
+    Script({Ready(),
+            Do([&] {
+                AddShape(Active()->GetChart(), 10, 10);
+                gApp.pFrame->OpenChart(path.c_str());
+                keptPristine = gApp.pFrame->ChartCount();
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(keptPristine, 2);
+}
+
+TEST_F(ChartsTest, SaveAsAnswersEachKindOfFile)
+{
+    std::string existing, junk = folder.Make("junk.tdc", "not a chart at all");
+    std::vector<std::string> asked, refusedEmpty, refusedOpen, invalid;
+    std::vector<int> results;
+    std::string titleAfterNew, titleAfterYes;
+    auto saveTo = [&](std::string* path) {
+        return Do([&results, path] { results.push_back(Active()->SaveAsTo(*path)); });
+    };
+    std::string created = folder.Path("new.TDC");
+    Script({Ready(), Do([&] {
+                existing = WriteChart("old.tdc");
+                AddShape(Active()->GetChart(), 30, 30);
+                gApp.pFrame->Post(WM_COMMAND, 509, 0);
+            }),
+            TypeInFileDialog(folder.Path("new")),   // the dialog adds ".TDC"
+            Until([&] { return Active()->GetTitleText() != "Untitled #1"; }),
+            Do([&] { titleAfterNew = Active()->GetTitleText(); }),
+            saveTo(&existing), OnMessage(IDNO, &asked),      // 0: ask again
+            saveTo(&existing), OnMessage(IDYES),             // 1
+            Do([&] { titleAfterYes = Active()->GetTitleText(); }),
+            saveTo(&junk), OnMessage(IDYES, &invalid),        // 1: replaced whole
+            saveTo(&junk), OnMessage(IDOK, &refusedOpen),     // 0: its own name is open
+            Do([] { gApp.pFrame->Post(WM_COMMAND, 502, 0); }),
+            Until([] { return gApp.pFrame->ChartCount() == 2; }),
+            Do([] { gApp.pFrame->Post(WM_COMMAND, 509, 0); }), OnMessage(IDOK, &refusedEmpty), ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(titleAfterNew, created);
+    EXPECT_TRUE(std::filesystem::exists(created));
+    EXPECT_EQ(results, (std::vector<int> {0, 1, 1, 0}));
+    EXPECT_TRUE(Saw(asked, "already exists. Overwrite?"));
+    EXPECT_TRUE(Saw(invalid, "is an invalid file. Overwrite?"));
+    EXPECT_EQ(titleAfterYes, existing);
+    EXPECT_TRUE(Saw(refusedOpen, "is already open. Please choose another name."));
+    EXPECT_TRUE(Saw(refusedEmpty, "Empty charts cannot be saved."));
+    // The file of another kind was replaced whole by a chart.
+    CChartFile check;
+    check.fQuiet = 1;
+    SHORT state = check.Open(junk.c_str(), CSharedFile::kChartMagic);
+    EXPECT_TRUE(state == CSharedFile::shHELD || state == CSharedFile::shOPENHERE) << state;
+    EXPECT_EQ(TempFiles(folder.dir), 0);
+}
+
+TEST_F(ChartsTest, SaveAsOverAChartFailingAtEachStepLeavesTheOldFileWhole)
+{
+    // The last of them fails only after the new chart stands: then it is in place, whole.
+    const std::pair<TDosOp, long> faults[] = {{dopWRITE, 1}, {dopWRITE, 2}, {dopRENAME, 1}, {dopFLUSH, 1}, {dopFLUSH, 2}};
+    std::string target;
+    std::string before;
+    std::vector<std::string> said;
+    std::vector<std::string> outcomes;
+    std::vector<int> results;
+    std::vector<TStep> steps = {Ready(), Do([&] {
+                                    target = WriteChart("target.tdc");
+                                    before = CTmpFolder::ReadAll(target);
+                                    AddShape(Active()->GetChart(), 30, 30);
+                                })};
+    for (auto [op, n] : faults) {
+        steps.push_back(Do([&, op = op, n = n] {
+            // The question is answered Yes, then each message of the failure with OK.
+            Steps().push_front(DrainBoxes(&said));
+            Steps().push_front(OnMessage(IDYES));
+            DosInjectFault(op, n);
+            results.push_back(Active()->SaveAsTo(target));
+            DosInjectFault(op, 0);
+            std::string now = CTmpFolder::ReadAll(target);
+            if (now == before) {
+                outcomes.push_back("old");
+            } else {
+                CChart check;
+                CChartFile f;
+                f.fQuiet = 1;
+                SHORT st = f.Open(target.c_str(), CSharedFile::kChartMagic);
+                bool whole = (st == CSharedFile::shHELD || st == CSharedFile::shOPENHERE) && check.Read(f);
+                outcomes.push_back(whole ? "new" : "torn");
+            }
+            EXPECT_EQ(TempFiles(folder.dir), 0) << op << " " << n;
+        }));
+    }
+    steps.push_back(ExitQuietly());
+    for (const TStep& s : steps) Steps().push_back(s);
+    Ticks() = 0;
+    SetTimer(0, 0, 5, Tick);
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(outcomes, (std::vector<std::string> {"old", "old", "old", "old", "new"}));
+    EXPECT_EQ(results, (std::vector<int> {0, 0, 0, 0, 1}));
+    EXPECT_FALSE(said.empty());   // each failure was told
+}
+
+// The canvas of 2 x 2 pages of one inch, in view whole at 100 %.
+void SmallCanvas(CChart* chart)
+{
+    CChartSetup& s = chart->chartSetup;
+    s.printableRect = CRect16(0, 0, 99, 99);
+    s.canvasWidth = s.canvasHeight = 600;
+    s.pagesAcross = s.pagesDown = 2;
+    s.fShowPerforations = 1;
+}
+
+COLORREF At(CChartView* v, int x, int y)
+{
+    HDC dc = ::GetDC(v->GetHandle());
+    COLORREF c = GetPixel(dc, x, y);
+    ::ReleaseDC(v->GetHandle(), dc);
+    return c;
+}
+
+// Grey dots of a page break along a column (or a row) of the view.
+int BreakPixels(CChartView* v, int at, bool column, int length)
+{
+    int n = 0;
+    for (int i = 0; i < length; ++i)
+        if ((column ? At(v, at, i) : At(v, i, at)) == RGB(127, 127, 127)) ++n;
+    return n;
+}
+
+TEST_F(ChartsTest, TheCanvasItsEdgeTheGreyAroundAndItsPageBreaks)
+{
+    COLORREF inside = 0, edge = 0, grey = 0;
+    int columnDots = 0, rowDots = 0, offDots = 0, zeroStepDots = 0;
+    int restored = 0, nested = 0;
+    Script({Ready(), Do([&] {
+                CChartView* v = Active()->GetView();
+                SmallCanvas(v->GetChart());
+                v->SetupChanged();
+                v->RePaint(1);
+                CPoint16 corner = v->GetDevice().WorldToDevice(CVirtPoint(600, 600));
+                int mid = v->GetDevice().WorldToDevice(CVirtPoint(300, 300)).x, len = corner.y;
+                inside = At(v, mid / 2, mid / 2 + 3);
+                edge = At(v, corner.x + 1, mid / 2);   // one pixel beyond the canvas
+                grey = At(v, corner.x + 20, mid / 2);
+                columnDots = BreakPixels(v, mid, true, len);
+                rowDots = BreakPixels(v, mid, false, len);
+                int elsewhere = BreakPixels(v, mid / 2, true, len) + BreakPixels(v, mid + mid / 2, false, len);
+                EXPECT_LE(elsewhere, 2);   // only where the other break crosses
+                v->GetChart()->chartSetup.fShowPerforations = 0;
+                v->RePaint(1);
+                offDots = BreakPixels(v, mid, true, len);
+                v->GetChart()->chartSetup.fShowPerforations = 1;
+                v->GetChart()->chartSetup.printableRect = CRect16(0, 0, -1, -1);   // a page of nothing
+                v->RePaint(1);
+                zeroStepDots = BreakPixels(v, mid, true, len) + BreakPixels(v, 0, true, len);
+                // A frame drawn twice gives every pixel back; three nested DCs put the device back.
+                int y = v->GetDevice().WorldToDevice(CVirtPoint(0, 60)).y;   // the frame's top edge
+                std::vector<COLORREF> row;
+                for (int x = 0; x < 200; ++x) row.push_back(At(v, x, y));
+                v->DrawFrame(CVirtRect(30, 60, 400, 300));
+                int drawn = 0;
+                for (int x = 0; x < 200; ++x) drawn += At(v, x, y) != row[size_t(x)];
+                EXPECT_GT(drawn, 0);
+                v->DrawFrame(CVirtRect(30, 60, 400, 300));
+                for (int x = 0; x < 200; ++x) restored += At(v, x, y) == row[size_t(x)];
+                CDrawPort* before = gpDevice;
+                v->GetDC();
+                v->GetDC();
+                v->GetDC();
+                nested = gpDevice == &v->GetDevice();
+                v->ReleaseDC();
+                v->ReleaseDC();
+                v->ReleaseDC();
+                nested += gpDevice == before;
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(inside, RGB(255, 255, 255));
+    EXPECT_EQ(edge, RGB(0, 0, 0));
+    EXPECT_EQ(grey, RGB(192, 192, 192));
+    EXPECT_GT(columnDots, 40);   // one dotted line each way
+    EXPECT_GT(rowDots, 40);
+    EXPECT_EQ(offDots, 0);
+    EXPECT_EQ(zeroStepDots, 0);
+    EXPECT_EQ(restored, 200);
+    EXPECT_EQ(nested, 2);
+}
+
+TEST_F(ChartsTest, ASelectedObjectInvalidatesRoomForItsHandles)
+{
+    RECT plain {}, selected {};
+    Script({Ready(), Do([&] {
+                CChartView* v = Active()->GetView();
+                AddShape(v->GetChart(), 300, 300);
+                UpdateWindow(v->GetHandle());
+                CObjIter it(*v->GetChart());
+                CObject* obj = it.Next();
+                CVirtRect b;
+                obj->GetRedrawBounds(b, 0);
+                CRect16 d = v->GetDevice().WorldRectToDevice(b);
+                v->InvalidateObject(obj);
+                GetUpdateRect(v->GetHandle(), &plain, FALSE);
+                UpdateWindow(v->GetHandle());
+                obj->Select(1);
+                v->InvalidateObject(obj);
+                GetUpdateRect(v->GetHandle(), &selected, FALSE);
+                obj->Select(0);
+                plain.left -= d.left, plain.top -= d.top, plain.right -= d.right, plain.bottom -= d.bottom;
+                selected.left -= d.left, selected.top -= d.top, selected.right -= d.right, selected.bottom -= d.bottom;
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(plain.left, -2);
+    EXPECT_EQ(plain.top, -2);
+    EXPECT_EQ(plain.right, 3);
+    EXPECT_EQ(plain.bottom, 3);
+    EXPECT_EQ(selected.left, -7);
+    EXPECT_EQ(selected.bottom, 8);
+}
+
+TEST_F(ChartsTest, ScrollingStepsOnTheClockAndStopsAtTheFarEdge)
+{
+    std::vector<int> amounts;
+    CVirtPoint afterPage, atLeft, farRight;
+    SHORT thumb = 0;
+    Script({Ready(), Do([&] {
+                SetViewTickSource(FakeTicks);
+                CChartView* v = Active()->GetView();
+                SHORT h = v->ClientHeight();
+                gFakeTicks = 100000;
+                for (DWORD ms : {0u, 1000u, 1001u, 7000u, 9000u}) amounts.push_back(v->ScrollAmount(0, gFakeTicks - ms));
+                amounts.push_back(h);
+                // Page Down: the client height rounded up to 8.
+                BCEvent page(v->GetHandle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+                v->Scroll(&page);
+                afterPage = v->GetScrollPos();
+                v->ScrollTo(0, 0);
+                BCEvent left(v->GetHandle(), WM_HSCROLL, SB_LINEUP, 0);
+                v->Scroll(&left);
+                BCEvent end(v->GetHandle(), WM_HSCROLL, SB_ENDSCROLL, 0);
+                v->Scroll(&end);
+                atLeft = v->GetScrollPos();
+                BCEvent track(v->GetHandle(), WM_HSCROLL, SB_THUMBTRACK, 1000);
+                v->Scroll(&track);
+                v->Scroll(&end);
+                farRight = v->GetScrollPos();
+                thumb = v->hThumb;
+                // The canvas's right edge is in view: Right does not move.
+                BCEvent right(v->GetHandle(), WM_HSCROLL, SB_LINEDOWN, 0);
+                v->Scroll(&right);
+                v->Scroll(&end);
+                EXPECT_EQ(v->GetScrollPos().x, farRight.x);
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    ASSERT_EQ(amounts.size(), 6u);
+    int h = amounts[5];
+    EXPECT_EQ(amounts[0], h >> 4);
+    EXPECT_EQ(amounts[1], h >> 4);
+    EXPECT_EQ(amounts[2], h * 1001 / 8000);
+    EXPECT_EQ(amounts[3], h * 7000 / 8000);
+    EXPECT_EQ(amounts[4], h * 7000 / 8000);   // no faster after seven seconds
+    EXPECT_EQ(afterPage.y, (h + 7) & ~7);
+    EXPECT_EQ(atLeft.x, 0);
+    EXPECT_EQ(farRight.x % 8, 0);
+    EXPECT_GT(farRight.x, 0);
+    EXPECT_EQ(thumb, 1000);
+}
+
+TEST_F(ChartsTest, ZoomStepsFitAndPages)
+{
+    std::vector<int32_t> raw;
+    CVirtPoint page3Portrait, page3Landscape, past, below;
+    Script({Ready(), Do([&] {
+                CChartView* v = Active()->GetView();
+                v->GetChart()->chartSetup.canvasWidth = v->GetChart()->chartSetup.canvasHeight = 31800;
+                v->SetupChanged();
+                v->GetDevice().SetZoom(sfixed(1));
+                v->zoomCenter = CVirtPoint(100, 100);
+                v->fUseVisibleCenter = 0;
+                v->ZoomIn();
+                raw.push_back(v->GetDevice().GetZoom().GetRaw());
+                v->ZoomIn();
+                raw.push_back(v->GetDevice().GetZoom().GetRaw());
+                v->ZoomIn();   // beeps: 200 % is the last
+                raw.push_back(v->GetDevice().GetZoom().GetRaw());
+                v->SetZoom(kZoomSteps[5]);
+                v->zoomCenter = CVirtPoint(100, 100);
+                v->ZoomOut();
+                raw.push_back(v->GetDevice().GetZoom().GetRaw());
+                v->zoomCenter = CVirtPoint(100, 100);
+                v->ZoomIn();
+                raw.push_back(v->GetDevice().GetZoom().GetRaw());
+                // Entire chart is the fit zoom and turns 610 off.
+                v->ZoomEntireChart();
+                raw.push_back(v->GetDevice().GetZoom() == v->ZoomToFit() ? 1 : 0);
+                raw.push_back(v->GetScrollPos() == CVirtPoint(0, 0) ? 1 : 0);
+                // Pages of a 2 x 2 canvas.
+                SmallCanvas(v->GetChart());
+                v->SetupChanged();
+                v->GetChart()->chartSetup.orientation = 0;
+                v->ZoomToPage(3, &page3Portrait);
+                v->GetChart()->chartSetup.orientation = 1;
+                v->ZoomToPage(3, &page3Landscape);
+                v->ZoomToPage(99, &past);
+                v->ZoomToPage(-4, &below);
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(raw, (std::vector<int32_t> {98304, 131072, 131072, 32768, 49152, 1, 1}));
+    EXPECT_EQ(page3Portrait, CVirtPoint(450, 150));    // top right
+    EXPECT_EQ(page3Landscape, CVirtPoint(150, 450));   // bottom left
+    EXPECT_EQ(past, CVirtPoint(450, 450));
+    EXPECT_EQ(below, CVirtPoint(150, 150));
+}
+
+TEST_F(ChartsTest, RulerTicksRoundAcrossAndTruncateDown)
+{
+    std::vector<int32_t> across, down, classes;
+    int32_t lastTick = 0;
+    Script({Ready(), Do([&] {
+                CScreenDevice d;
+                d.SetViewportExt(96, 96);
+                d.SetWindowExt(300, 300);
+                d.SetZoom(sfixed(2));   // 6 pixels are under an eighth of an inch
+                CRulerTick t[4096];
+                int n = RulerTicks(d, TRUE, FALSE, 0, 30000, 20, t, 4096);
+                for (int i = 0; i < 5 && i < n; ++i) {
+                    across.push_back(t[i].pos);
+                    classes.push_back(t[i].top);
+                }
+                n = RulerTicks(d, FALSE, FALSE, 0, 30000, 20, t, 4096);
+                for (int i = 0; i < 5 && i < n; ++i) down.push_back(t[i].pos);
+                d.SetZoom(sfixed::FromRaw(655));
+                n = RulerTicks(d, TRUE, FALSE, 0, 30000, 20, t, 4096);
+                lastTick = n ? t[n - 1].pos : -1;
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    // The tick at 0 stands one pixel left of the ruler; then eighth, quarter, eighth, half, eighth.
+    EXPECT_EQ(across, (std::vector<int32_t> {38, 75, 113, 150, 188}));
+    EXPECT_EQ(down, (std::vector<int32_t> {37, 75, 112, 150, 187}));
+    EXPECT_EQ(classes, (std::vector<int32_t> {13, 10, 13, 6, 13}));
+    EXPECT_LE(lastTick, 31800);
+    EXPECT_GT(lastTick, 0);
+}
+
+TEST(ChartSetupMargins, TypedMargins)
+{
+    const struct { const char* text; LONG value; } cases[] = {
+        {"0.5", 50}, {"13 mm", 51}, {"12 mm", 47}, {"12mm", 0}, {"1.5 x", 150}, {"-1", 0},
+        {"1/2", 0},  {"", 0},       {"400", 40000}, {"  .25", 25}, {"1.2.3", 0}, {"2 MM", 8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseMargin(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(FileDialogs, PageNumbersFiltersAndExtensions)
+{
+    EXPECT_EQ(ParsePageNumber(""), 1);
+    EXPECT_EQ(ParsePageNumber("0"), 1);
+    EXPECT_EQ(ParsePageNumber("x"), 1);
+    EXPECT_EQ(ParsePageNumber("7"), 7);
+    EXPECT_EQ(ParsePageNumber("99999"), 32767);
+    EXPECT_EQ(WithExtension("/a/Plan", ".TDC"), "/a/Plan.TDC");
+    EXPECT_EQ(WithExtension("/a.b/Plan", ".TDC"), "/a.b/Plan.TDC");
+    EXPECT_EQ(WithExtension("/a/Plan.", ".TDC"), "/a/Plan.");
+    EXPECT_EQ(WithExtension("/a/plan.tdc", ".TDC"), "/a/plan.tdc");
+    std::string f = LoadFilter(strFILTER_SAVE);
+    EXPECT_EQ(f, std::string("Tandril 4 (*.tdc)\0*.tdc\0", 24));
+}
+
+} // namespace
