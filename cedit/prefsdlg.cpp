@@ -1,4 +1,5 @@
 #include "cedit/prefsdlg.h"
+#include "cedit/endcapdlg.h"
 #include "cedit/statustray.h"
 #include "core/message.h"
 #include "core/settings.h"
@@ -70,8 +71,10 @@ SHORT CPrefsDialog::ButtonSnglClk(BCEvent* e)
     case idDEFAULTS:
         ShowFlags(TRUE);
         return 1;
-    case idENDCAPS:
-        return 1;   // the end-cap dialog comes with the line tray; the button stays disabled
+    case idENDCAPS: {
+        CEndcapDialog caps(this, &p.Endcaps);
+        return 1;
+    }
     case 999:
         ShowCurrentHelp();
         return 1;

@@ -7,7 +7,7 @@ extern const char kPrefsIniFile[];   // "OSTREL.INI", in the configuration folde
 
 class CPreferences : public CMemObject {
 public:
-    enum { kNameSize = 80, kMaxEndcaps = 32, kLastEndcap = 38, kDefaultTextAlign = 2 };
+    enum { kNameSize = 80, kMaxEndcaps = 39, kLastEndcap = 38, kDefaultTextAlign = 2 };
 
     CPreferences();
     CPreferences(const CPreferences&) = delete;

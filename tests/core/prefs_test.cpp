@@ -145,11 +145,12 @@ TEST(EndcapsText, ParsedTruncatedAtEveryOffset)
         for (int i = 0; i < v.ItemQty(); ++i)
             EXPECT_EQ(v[i], kDefaultOrder[i]);
     }
-    // At most 32 entries, even from a long text of distinct numbers.
+    // Every one of the 39 caps, in the order written, and no repeat.
     std::string many;
     for (int i = 0; i <= 38; ++i) many += char('0' + i / 10) + std::string(1, char('0' + i % 10));
-    CPreferences::ParseEndcaps(many.c_str(), v);
-    EXPECT_EQ(v.ItemQty(), 32);
+    CPreferences::ParseEndcaps((many + many).c_str(), v);
+    EXPECT_EQ(v.ItemQty(), 39);
+    EXPECT_EQ(v[38], 38);
     CPreferences::SetDefaultEndcaps(v);
     EXPECT_EQ(v.ItemQty(), 11);
 }
