@@ -107,21 +107,24 @@ void CChartView::RefreshVisibility()
     if (pVisible) pVisible->UpdateCodes(15);
 }
 
+namespace {
+// The page of a printable rectangle (1/100 inch) along one axis, in chart units; 0 for none.
+int32_t PageStep(const CRect16& p, bool across)
+{
+    int32_t n = across ? int32_t(p.right) - p.left + 1 : int32_t(p.bottom) - p.top + 1;
+    return (n < 0 ? -n : n) * 3;
+}
+} // namespace
+
 int32_t CChartView::PageWidth() const
 {
-    if (!pChart) return 1;
-    const CRect16& p = pChart->chartSetup.printableRect;
-    int32_t w = (int32_t(p.right) - p.left + 1) * 3;
-    w = w < 0 ? -w : w;
+    int32_t w = pChart ? PageStep(pChart->chartSetup.printableRect, true) : 1;
     return w ? w : 1;
 }
 
 int32_t CChartView::PageHeight() const
 {
-    if (!pChart) return 1;
-    const CRect16& p = pChart->chartSetup.printableRect;
-    int32_t h = (int32_t(p.bottom) - p.top + 1) * 3;
-    h = h < 0 ? -h : h;
+    int32_t h = pChart ? PageStep(pChart->chartSetup.printableRect, false) : 1;
     return h ? h : 1;
 }
 
@@ -180,10 +183,8 @@ void CChartView::DrawPageBreaks()
     CVirtRect v = device.GetVisibleRect();
     if (v.right > canvasSize.x - 1) v.right = canvasSize.x - 1;
     if (v.bottom > canvasSize.y - 1) v.bottom = canvasSize.y - 1;
-    const CRect16& p = pChart->chartSetup.printableRect;
-    int32_t pageW = (int32_t(p.right) - p.left + 1) * 3, pageH = (int32_t(p.bottom) - p.top + 1) * 3;
-    pageW = pageW < 0 ? -pageW : pageW;
-    pageH = pageH < 0 ? -pageH : pageH;
+    int32_t pageW = PageStep(pChart->chartSetup.printableRect, true);
+    int32_t pageH = PageStep(pChart->chartSetup.printableRect, false);
     HPEN pen = CreatePen(PS_DOT, 1, RGB(127, 127, 127));
     HGDIOBJ old = SelectObject(dc, pen);
     if (pageW > 0)

@@ -8,6 +8,7 @@
 #include "cedit/seltask.h"
 #include "cedit/setupdlg.h"
 #include "cedit/smalldlg.h"
+#include "cedit/tmplhold.h"
 #include "cedit/tmplwnd.h"
 #include "core/cchart.h"
 #include "core/cobject.h"
@@ -37,23 +38,6 @@ private:
     BCCursor* pOld;
 };
 
-// The template window is disabled while a question about the chart is up.
-class CTemplateHold {
-public:
-    CTemplateHold() : hwnd(gApp.pTemplateWindow ? gApp.pTemplateWindow->GetHandle() : 0)
-    {
-        fWasEnabled = hwnd && IsWindowEnabled(hwnd);
-        if (fWasEnabled) EnableWindow(hwnd, FALSE);
-    }
-    ~CTemplateHold()
-    {
-        if (fWasEnabled) EnableWindow(hwnd, TRUE);
-    }
-
-private:
-    HWND hwnd;
-    bool fWasEnabled;
-};
 
 bool HasLiveObjects(CChart* chart)
 {
@@ -254,7 +238,7 @@ BOOL CChartWindow::AskSave()
     if (!pChart->IsModified()) return 1;
     SHORT answer;
     {
-        CTemplateHold hold;
+        CTemplateWindowOff hold;
         CSaveChangesDialog ask(this, title.c_str());
         answer = ask.buttonResult;
     }

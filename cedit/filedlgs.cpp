@@ -79,9 +79,9 @@ void RememberFolder(const OPENFILENAME& ofn)
     lstrcpyn(gLastFileName, folder.c_str(), sizeof gLastFileName);
 }
 
-// After an Open with another extension: the filter that shows it is chosen next time, or a
-// custom filter of it is made.
-void RememberExtension(const OPENFILENAME& ofn)
+} // namespace
+
+void NoteOpenedExtension(const OPENFILENAME& ofn)
 {
     if (!(ofn.Flags & OFN_EXTENSIONDIFFERENT) || ofn.nFileExtension == 0 || ofn.nFileExtension > ofn.lpstrFile.size())
         return;
@@ -114,7 +114,6 @@ void RememberExtension(const OPENFILENAME& ofn)
     gOpenFilterIndex = 0;
     gOpenDefExt = ext;
 }
-} // namespace
 
 std::string LoadFilter(WORD id)
 {
@@ -180,7 +179,7 @@ COpenDialog::COpenDialog(BCWindow* owner)
     ofn.lpstrDefExt = gOpenDefExt;
     Run(owner, strTITLE_OPEN, MAKEINTRESOURCE(911), 0x1860, 7064, FOHOOK, FALSE, TRUE);
     gOpenFilterIndex = ofn.nFilterIndex;
-    if (result) RememberExtension(ofn);
+    if (result) NoteOpenedExtension(ofn);
 }
 
 CPasteFromFileDialog::CPasteFromFileDialog(BCWindow* owner)

@@ -71,6 +71,11 @@ public:
     WORD pageNumber = 1;
 };
 
+// After an Open that chose a file of another extension than the default: the filter that
+// shows it is selected next time and the extension becomes the default, or a custom filter
+// "Last used (*.ext)" is made for it.
+void NoteOpenedExtension(const OPENFILENAME& ofn);
+
 // Adds `ext` (with its dot) to a name whose last part has no extension; a name ending in a dot
 // stays as it is.
 std::string WithExtension(const std::string& name, const char* ext);

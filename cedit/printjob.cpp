@@ -3,7 +3,7 @@
 #include "cedit/helpdlg.h"
 #include "cedit/mainframe.h"
 #include "cedit/printinfo.h"
-#include "cedit/tmplwnd.h"
+#include "cedit/tmplhold.h"
 #include "core/cchart.h"
 #include "core/cobject.h"
 #include "core/message.h"
@@ -227,11 +227,8 @@ BOOL PrintChart(CChart* chart, BOOL direct)
         if (!HasSelection(chart)) pd.Flags |= PD_NOSELECTION;
         BOOL ok;
         {
-            HWND tmpl = gApp.pTemplateWindow ? gApp.pTemplateWindow->GetHandle() : 0;
-            BOOL was = tmpl && IsWindowEnabled(tmpl);
-            if (was) EnableWindow(tmpl, FALSE);
+            CTemplateWindowOff off;
             ok = PrintDlg(&pd);
-            if (was) EnableWindow(tmpl, TRUE);
         }
         if (ok) {
             work.SetHandles(pd.hDevMode, pd.hDevNames);
@@ -299,11 +296,8 @@ CPrintJob::CPrintJob(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
         ReplayWaiting();
     }
     if (WORD id = GetErrorText()) {
-        HWND tmpl = gApp.pTemplateWindow ? gApp.pTemplateWindow->GetHandle() : 0;
-        BOOL was = tmpl && IsWindowEnabled(tmpl);
-        if (was) EnableWindow(tmpl, FALSE);
+        CTemplateWindowOff off;
         PrintBox(id, FrameHandle());
-        if (was) EnableWindow(tmpl, TRUE);
     }
 }
 

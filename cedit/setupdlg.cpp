@@ -4,6 +4,7 @@
 #include "cedit/mainframe.h"
 #include "cedit/printinfo.h"
 #include "cedit/smalldlg.h"
+#include "cedit/tmplhold.h"
 #include "cedit/tmplwnd.h"
 #include "core/cchart.h"
 #include "core/message.h"
@@ -56,22 +57,6 @@ std::string Text(WORD id)
     return buf;
 }
 
-class CTemplateOff {
-public:
-    CTemplateOff() : hwnd(gApp.pTemplateWindow ? gApp.pTemplateWindow->GetHandle() : 0)
-    {
-        fWas = hwnd && IsWindowEnabled(hwnd);
-        if (fWas) EnableWindow(hwnd, FALSE);
-    }
-    ~CTemplateOff()
-    {
-        if (fWas) EnableWindow(hwnd, TRUE);
-    }
-
-private:
-    HWND hwnd;
-    bool fWas;
-};
 } // namespace
 
 LONG ParseMargin(const char* text)
@@ -116,7 +101,7 @@ CChartSetupDialog::CChartSetupDialog(BCWindow*, CChart* chart) : pChart(chart)
     CChartSetupDialog* outer = gpChartSetupDialog;
     gpChartSetupDialog = this;
     {
-        CTemplateOff off;
+        CTemplateWindowOff off;
         HWND owner = gApp.pFrame ? gApp.pFrame->GetHandle() : 0;
         for (;;) {
             result = DialogBox(0, MAKEINTRESOURCE(902), owner, CHARTSETUPHOOK);
@@ -487,7 +472,7 @@ BOOL CChartSetupDialog::CheckPrinterMargins()
     if (fine) return 1;
     SHORT answer;
     {
-        CTemplateOff off;
+        CTemplateWindowOff off;
         CMarginsDialog notice(gApp.pFrame, SHORT(IsMetricUnits() ? 1 : 0), minimum, requested);
         answer = notice.buttonResult;
     }

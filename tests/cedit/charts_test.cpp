@@ -553,6 +553,25 @@ TEST(FileDialogs, PageNumbersFiltersAndExtensions)
     EXPECT_EQ(WithExtension("/a.b/Plan", ".TDC"), "/a.b/Plan.TDC");
     EXPECT_EQ(WithExtension("/a/Plan.", ".TDC"), "/a/Plan.");
     EXPECT_EQ(WithExtension("/a/plan.tdc", ".TDC"), "/a/plan.tdc");
+    // The filter that shows an opened file's extension is chosen next time; else one is made.
+    auto opened = [](const char* path) {
+        OPENFILENAME o;
+        o.lpstrFilter = LoadFilter(strFILTER_OPEN);
+        o.lpstrFile = path;
+        o.nFileOffset = WORD(std::string(path).rfind('/') + 1);
+        o.nFileExtension = WORD(std::string(path).rfind('.') + 1);
+        o.Flags = OFN_EXTENSIONDIFFERENT;
+        NoteOpenedExtension(o);
+    };
+    opened("/x/Old.TDD");
+    EXPECT_EQ(gOpenFilterIndex, 2u);
+    EXPECT_EQ(gOpenDefExt, "tdd");
+    opened("/x/notes.txt");
+    EXPECT_EQ(gOpenFilterIndex, 0u);
+    EXPECT_EQ(gOpenDefExt, "txt");
+    EXPECT_EQ(gOpenCustomFilter, std::string("Last used (*.txt)\0*.txt\0", 24));
+    opened("/x/plan.c");   // "c" stands in "*.cht" but is no pattern of it
+    EXPECT_EQ(gOpenFilterIndex, 0u);
     std::string f = LoadFilter(strFILTER_SAVE);
     EXPECT_EQ(f, std::string("Tandril 4 (*.tdc)\0*.tdc\0", 24));
 }
