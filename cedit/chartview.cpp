@@ -286,7 +286,7 @@ void CChartView::InvalidateObject(CObject* obj)
     obj->GetRedrawBounds(b, 0);
     CRect16 d = device.WorldRectToDevice(b);
     int lead = obj->fSelected ? 7 : 2, trail = obj->fSelected ? 8 : 3;
-    RECT rc {d.left - lead, d.top - lead, d.right + trail, d.bottom + trail};
+    RECT rc {SHORT(d.left - lead), SHORT(d.top - lead), SHORT(d.right + trail), SHORT(d.bottom + trail)};
     InvalidateRect(GetHandle(), &rc, TRUE);
 }
 

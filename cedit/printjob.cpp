@@ -343,7 +343,7 @@ void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
         }
     }
     int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
-    POINT offset {MulDiv(left - minL, dpiX, 100), MulDiv(top - minT, dpiY, 100)};
+    POINT offset {SHORT(MulDiv(left - minL, dpiX, 100)), SHORT(MulDiv(top - minT, dpiY, 100))};
     SHORT paperW = 850, paperH = 1100;
     info.GetPaperExtent(paperW, paperH, portrait);
     int width = MulDiv(paperW - left - right, dpiX, 100), height = MulDiv(paperH - top - bottom, dpiY, 100);
@@ -351,13 +351,13 @@ void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
         gPrintStatus = SP_ERROR;   // the margins leave no page
         return;
     }
-    RECT clip {offset.x, offset.y, offset.x + width, offset.y + height};
+    RECT clip {offset.x, offset.y, SHORT(offset.x + width), SHORT(offset.y + height)};
     POINT scale {0, 0};
     if (Escape(dc, GETSCALINGFACTOR, 0, nullptr, &scale) > 0) {
-        clip.left >>= scale.x;
-        clip.right >>= scale.x;
-        clip.top >>= scale.y;
-        clip.bottom >>= scale.y;
+        clip.left = SHORT(clip.left >> scale.x);
+        clip.right = SHORT(clip.right >> scale.x);
+        clip.top = SHORT(clip.top >> scale.y);
+        clip.bottom = SHORT(clip.bottom >> scale.y);
     }
     HRGN region = CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
     SelectClipRgn(dc, region);

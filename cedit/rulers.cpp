@@ -173,7 +173,7 @@ SHORT CRulerCorner::Paint(BCEvent* e)
     HDC dc = e->GetPaintDC();
     if (!dc) return 1;
     int w = clientWidth;
-    RECT all {0, 0, clientWidth + 1, clientHeight + 1};
+    RECT all {0, 0, SHORT(clientWidth + 1), SHORT(clientHeight + 1)};
     FillRect(dc, &all, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
     DrawFrame(dc, TRUE);
     HPEN gray = CreatePen(PS_SOLID, 1, kGray);
@@ -188,7 +188,7 @@ SHORT CRulerCorner::Paint(BCEvent* e)
     SetTextAlign(dc, TA_CENTER | TA_TOP);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(192, 192, 192));
-    RECT clip {2, 1, w - 2, w - 2};
+    RECT clip {2, 1, SHORT(w - 2), SHORT(w - 2)};
     ExtTextOut(dc, w / 2 - (cm ? 1 : 0), 2, ETO_CLIPPED | ETO_OPAQUE, &clip, cm ? "cm" : "in", 2, nullptr);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     return 1;
@@ -234,7 +234,7 @@ SHORT CAxisRuler::Paint(BCEvent* e)
     ++paintCount;
     SetMapMode(dc, MM_TEXT);
     int w = clientWidth, h = clientHeight;
-    RECT all {0, 0, w + 1, h + 1};
+    RECT all {0, 0, SHORT(w + 1), SHORT(h + 1)};
     FillRect(dc, &all, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
     ::SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);

@@ -496,8 +496,8 @@ void CChartSetupDialog::ShowCanvasText()
 void CChartSetupDialog::InvertPages(HDC dc)
 {
     int ew = picRect.right - picRect.left, eh = picRect.bottom - picRect.top;
-    RECT r {picRect.left, picRect.top, ToPixel(int32_t(curPage[0] + 1) * printW, picRect.left, ew),
-            ToPixel(int32_t(curPage[1] + 1) * printH, picRect.top, eh)};
+    RECT r {picRect.left, picRect.top, SHORT(ToPixel(int32_t(curPage[0] + 1) * printW, picRect.left, ew)),
+            SHORT(ToPixel(int32_t(curPage[1] + 1) * printH, picRect.top, eh))};
     InvertRect(dc, &r);
 }
 

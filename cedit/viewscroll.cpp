@@ -261,10 +261,10 @@ SHORT CChartView::AutoscrollStep(POINT pt)
     if (!gAutoscrollTimer) autoscrollStart = ViewTicks();
     POINT origin {0, 0};
     ClientToScreen(GetHandle(), &origin);
-    RECT r {origin.x, origin.y, origin.x + clientWidth, origin.y + clientHeight};
+    RECT r {origin.x, origin.y, SHORT(origin.x + clientWidth), SHORT(origin.y + clientHeight)};
     const CVirtRect& v = device.GetVisibleRect();
     int32_t dx = 0, dy = 0;
-    POINT client {pt.x - origin.x, pt.y - origin.y};
+    POINT client {SHORT(pt.x - origin.x), SHORT(pt.y - origin.y)};
     if (pt.x < r.left) {
         int32_t a = ScrollAmount(1, autoscrollStart);
         dx = -(a < scrollPos.x ? a : scrollPos.x);
