@@ -5,6 +5,7 @@
 #include "cedit/promptbox.h"
 #include "core/endcapmgr.h"
 #include "core/message.h"
+#include "core/objkinds.h"
 #include "core/settings.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/lstring.h"
@@ -78,6 +79,9 @@ SHORT AppMain(BCApplication& app)
     lstrcpyn(gHelpFile, help.c_str(), sizeof gHelpFile);
     if (!getcwd(gLastFileName, sizeof gLastFileName)) gLastFileName[0] = 0;
 
+    // Charts read their objects through the kinds registered here; the default chart setup
+    // takes its canvas from the settings, so both come before the first chart.
+    RegisterChartObjectKinds();
     gSession.LoadAll();
     gEndCapMgr.Load(ghInst);
     PrnRegisterWinIni();
