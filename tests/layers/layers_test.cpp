@@ -37,6 +37,8 @@ const TRule kRules[] = {
                       "resources/"}, false},
     {"tests/convert/", {"tests/", "convert/", "cedit/", "core/", "platform/", "resources/"}, false},
     {"tests/setup/", {"tests/setup/", "tests/platform/", "tests/", "setup/", "platform/", "resources/", "tools/"}, false},
+    // The editor on the X server: the shell's tests, with the screen read back through Qt.
+    {"tests/x11/editor/", {"tests/x11/", "tests/cedit/", "tests/", "cedit/", "core/", "platform/", "resources/"}, true},
     {"tests/x11/", {"tests/x11/", "tests/platform/", "tests/", "platform/", "resources/"}, true},
     {"tests/layers/", {}, false},
     {"tests/", {"tests/", "core/", "platform/kernel/", "platform/gdi/"}, false},
