@@ -70,7 +70,7 @@ public:
     void SetAttr(const CPenAttr& a) override;
     const CPenAttr& GetAttr() const override { return curAttr; }
     void SetLineStyle(int style) override;
-    void SetFillColor(BYTE color);
+    void SetFillColor(BYTE color) override;
     void SetTextColor(SHORT index);
     // The font manager's entry: creates lf (1/720 inch) when fontIndex is not the font selected.
     void SelectFontMetrics(SHORT fontIndex, LOGFONT& lf);
@@ -79,7 +79,7 @@ public:
 
     void Line(const CVirtSegment& seg);
     void PolyPolygon(const CPolygonSet& set) override;
-    void Polyline(const CPoint16* points, int count);
+    void Polyline(const CPoint16* points, int count) override;
     void DrawPointList(const CPolygonSet& list) override;
     void EraseRect(const RECT& rect);
 

@@ -23,9 +23,13 @@ public:
     virtual void SetAttr(const CPenAttr& a) = 0;
     virtual const CPenAttr& GetAttr() const = 0;
     virtual void SetLineStyle(int style) = 0;
+    // The fill colour alone, for the caps of lines.
+    virtual void SetFillColor(BYTE color) = 0;
 
     virtual void PolyPolygon(const CPolygonSet& set) = 0;
     virtual void DrawPointList(const CPolygonSet& list) = 0;
+    // One stroke through the points (a line's stroke).
+    virtual void Polyline(const CPoint16* points, int count) = 0;
     virtual void InvertRegion(const CTextRegion& region) = 0;
     // The wrap area of a shape in grey, where the device shows it (the screen); r is in chart
     // units like every figure.

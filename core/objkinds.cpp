@@ -2,6 +2,7 @@
 
 #include "core/cobject.h"
 #include "core/objbitm.h"
+#include "core/objline.h"
 #include "core/objmeta.h"
 #include "core/shapeobj.h"
 #include "core/textobj.h"
@@ -12,4 +13,5 @@ void RegisterChartObjectKinds()
     RegisterObjectKind({otTEXT, CTextObj::Create, nullptr, nullptr});
     RegisterObjectKind({otBITMAP, CBitmapObj::Create, nullptr, nullptr});
     RegisterObjectKind({otMETAFILE, CMetafileObj::Create, nullptr, nullptr});
+    RegisterLineKind();
 }

@@ -2,5 +2,5 @@
 // one function the program and the tests call.
 #pragma once
 
-// Shapes, free texts, bitmaps and metafile pictures.
+// Shapes, free texts, lines, bitmaps and metafile pictures.
 void RegisterChartObjectKinds();

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "core/drawport.h"
+#include "core/objline.h"
 #include "core/objkinds.h"
 #include "core/message.h"
 #include "core/physcont.h"
 #include "tests/core/fontfile.h"
 #include "tests/core/pictures.h"
-#include "tests/core/testkinds.h"
 
 namespace {
 
@@ -20,15 +20,12 @@ protected:
     {
         CFontFileTest::SetUp();
         gpDevice = nullptr;
-        RegisterTestKinds();
         RegisterChartObjectKinds();
         ClearShownMessages();
     }
     void TearDown() override
     {
-        UnregisterObjectKind(otBITMAP);
-        UnregisterObjectKind(otMETAFILE);
-        UnregisterTestKinds();
+        for (WORD kind : {otSHAPE, otLINE, otTEXT, otBITMAP, otMETAFILE}) UnregisterObjectKind(kind);
         BCFailAllocation(0);
         CFontFileTest::TearDown();
     }
@@ -270,14 +267,14 @@ TEST_F(PictureTest, LinesAttachToPictures)
     }
     list.Commit();
     for (CObject* pic : pictures) {
-        CTestLine* line = new CTestLine;
+        CLineObj* line = new CLineObj;
         ASSERT_TRUE(list.AddLast(line));
-        ASSERT_TRUE(line->AttachEnds(pic, nullptr));
+        line->AttachSource(pic);
         list.Commit();
 
         CPictureObj* moved = static_cast<CPictureObj*>(pic->ReplaceByTwin(list, 0));
         ASSERT_NE(moved, nullptr);
-        EXPECT_EQ(line->Source(), moved);
+        EXPECT_EQ(line->GetSourceObject(), moved);
         moved->MoveBy(500, 100);
         moved->ResizeCorner(3, CVirtPoint(1699, 2299));
         moved->ScaleStep(CVirtPoint(1500, 2100), 0);
@@ -291,15 +288,16 @@ TEST_F(PictureTest, LinesAttachToPictures)
                                     CVirtPoint(1000, 2000)})
             EXPECT_EQ(moved->HitTest(p, 0, 1), nullptr) << p.x << "," << p.y;
         // The side a line end leaves by: toward a point right of the picture, its right side.
-        EXPECT_EQ(moved->GetExitSide(CPoint16(SHORT(f.right + 50), SHORT((f.top + f.bottom) / 2)), CPoint16(0, 0)),
-                  sdRIGHT);
+        CLinePath toward;
+        ASSERT_TRUE(toward.AppendPoint(CPoint16(SHORT(f.right + 50), SHORT((f.top + f.bottom) / 2))));
+        EXPECT_EQ(moved->GetExitSide(toward, 1), sdRIGHT);
         list.Commit();
 
         // Deleting the picture frees the line's end.
-        ASSERT_EQ(line->Source(), moved);
+        ASSERT_EQ(line->GetSourceObject(), moved);
         moved->Kill();
         list.Commit();
-        EXPECT_EQ(line->Source(), nullptr);
+        EXPECT_EQ(line->GetSourceObject(), nullptr);
     }
 }
 
@@ -312,9 +310,10 @@ TEST_F(PictureTest, ObjectListWithPicturesRoundTrips)
     CMetafileObj* picture = NewMetafileObj(MM_ANISOTROPIC, -2000, -1000);
     bitmap->origin = CVirtPoint(100, 100);
     picture->origin = CVirtPoint(2000, 100);
-    CTestLine* line = new CTestLine;
+    CLineObj* line = new CLineObj;
     ASSERT_TRUE(list.AddLast(bitmap) && list.AddLast(picture) && list.AddLast(line));
-    ASSERT_TRUE(line->AttachEnds(bitmap, picture));
+    line->AttachSource(bitmap);
+    line->AttachDest(picture);
     list.Commit();
     TBytes bytes = Saved([&](CBinaryFile& f) { return list.Write(f) != 0; });
     ASSERT_FALSE(bytes.empty());
@@ -324,14 +323,14 @@ TEST_F(PictureTest, ObjectListWithPicturesRoundTrips)
     CObjIter it(back);
     CBitmapObj* b = static_cast<CBitmapObj*>(it.Next());
     CMetafileObj* m = static_cast<CMetafileObj*>(it.Next());
-    CTestLine* l = static_cast<CTestLine*>(it.Next());
+    CLineObj* l = static_cast<CLineObj*>(it.Next());
     ASSERT_TRUE(b && m && l);
     ASSERT_EQ(b->GetType(), otBITMAP);
     ASSERT_EQ(m->GetType(), otMETAFILE);
     EXPECT_EQ(BitmapBits(b->hBitmap), BitmapBits(bitmap->hBitmap));
     EXPECT_EQ(MetaBits(m->mfp.hMF), MetaBits(picture->mfp.hMF));
     EXPECT_EQ(m->aspectScale, picture->aspectScale);
-    EXPECT_EQ(l->Source(), b);
-    EXPECT_EQ(l->Dest(), m);
+    EXPECT_EQ(l->GetSourceObject(), b);
+    EXPECT_EQ(l->GetDestObject(), m);
     EXPECT_EQ(Saved([&](CBinaryFile& f) { return back.Write(f) != 0; }), bytes);
 }

@@ -1,4 +1,5 @@
-// Internal: the tables tools/rcgen writes from resources/ (menus, accelerators, pictures).
+// Internal: the tables tools/rcgen writes from resources/ (menus, accelerators, pictures and the
+// resources of named types).
 // The generated sources declare the same layouts; sorted by id within each table.
 #pragma once
 #include <cstdint>
@@ -36,3 +37,13 @@ struct TResDialog {
 };
 extern const TResDialog gResDialogs[];
 extern const int gResDialogCount;
+
+// Resources of a named type ("ENDCAPS"): the bytes of each as compiled, sorted by type and id.
+struct TResData {
+    const char* type;
+    int32_t id;
+    const uint8_t* bytes;
+    uint32_t size;
+};
+extern const TResData gResData[];
+extern const int gResDataCount;
