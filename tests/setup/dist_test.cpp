@@ -23,14 +23,12 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The editor, with its help, templates and icons from beside it; until the build makes the
+    // editor, a program of the build stands in for it.
 #ifdef TANDRIL_EDITOR_PROGRAM
-    // The editor, with its help and templates beside it.
     static std::string Editor() { return TANDRIL_EDITOR_PROGRAM; }
-    static std::vector<std::string> MakeArgs() { return {"-DDATA_DIR=" TANDRIL_EDITOR_DIR}; }
 #else
-    // Until the build makes the editor, a program of the build stands in for it.
     static std::string Editor() { return TANDRIL_SZDD_PROGRAM; }
-    static std::vector<std::string> MakeArgs() { return {}; }
 #endif
 
     // Starts a program offscreen; true when it is still running after two seconds, and then it is
@@ -61,10 +59,9 @@ TEST_F(DistTest, TheDistributionInstallsUnattended)
     std::string dist = Path("dist");
     std::vector<std::string> make = {TANDRIL_CMAKE, "-DOUT=" + dist, std::string("-DSOURCE=") + TANDRIL_SOURCE_DIR,
                                      std::string("-DSETUP=") + TANDRIL_SETUP_PROGRAM,
-                                     std::string("-DSZDD=") + TANDRIL_SZDD_PROGRAM, "-DEDITOR=" + Editor()};
-    for (const std::string& a : MakeArgs()) make.push_back(a);
-    make.push_back("-P");
-    make.push_back(std::string(TANDRIL_SOURCE_DIR) + "/tools/mkdist.cmake");
+                                     std::string("-DSZDD=") + TANDRIL_SZDD_PROGRAM, "-DEDITOR=" + Editor(),
+                                     "-DDATA_DIR=" TANDRIL_PROGRAM_DIR, "-P",
+                                     std::string(TANDRIL_SOURCE_DIR) + "/tools/mkdist.cmake"};
     ASSERT_EQ(RunProgram(make), 0);
     ASSERT_EQ(ReadAll(dist + "/setup"), ReadAll(TANDRIL_SETUP_PROGRAM));
     std::string inf = ReadAll(dist + "/SETUP.INF");
@@ -77,6 +74,7 @@ TEST_F(DistTest, TheDistributionInstallsUnattended)
         EXPECT_EQ(access(Path("dest/tand4").c_str(), X_OK), 0);
         std::string entry = Path("home/.local/share/applications/tandril4-Tandril_4.desktop");
         EXPECT_NE(ReadAll(entry).find("Exec=\"" + Path("dest/tand4") + "\"\n"), std::string::npos) << ReadAll(entry);
+        EXPECT_NE(ReadAll(entry).find("\nIcon=" + Path("dest/tand4-0.png") + "\n"), std::string::npos) << ReadAll(entry);
         EXPECT_EQ(Validate(entry), "");
         EXPECT_EQ(Validate(Path("home/.local/share/desktop-directories/tandril4-TANDRIL4.directory")), "");
     }
@@ -89,15 +87,16 @@ TEST_F(DistTest, TheDistributionInstallsUnattended)
         kb += (st.st_size + 1023) / 1024;
     }
     EXPECT_NE(inf.find("\r\nSpaceNeeded=" + std::to_string(kb) + "\r\n"), std::string::npos) << inf;
-#ifdef TANDRIL_EDITOR_PROGRAM
-    // What the editor finds beside itself went in with it, and it starts offscreen and runs.
-    EXPECT_EQ(ReadAll(Path("dest/TANDCHT.TDT")), ReadAll(TANDRIL_EDITOR_DIR "/TANDCHT.TDT"));
-    for (const char* name : {"TAND4.HLP", "tand3.tdt"}) {
-        std::string built = std::string(TANDRIL_EDITOR_DIR) + "/" + name;
-        if (access(built.c_str(), F_OK) == 0) {
+    // What the editor finds beside itself went in with it.
+    for (const char* name : {"TANDCHT.TDT", "TAND4.HLP", "tand4-0.png", "tand3.tdt"}) {
+        std::string built = std::string(TANDRIL_PROGRAM_DIR) + "/" + name;
+        if (std::string(name) != "tand3.tdt" || access(built.c_str(), F_OK) == 0) {
             EXPECT_EQ(ReadAll(Path("dest/") + name), ReadAll(built)) << name;
         }
     }
+    EXPECT_EQ(ReadAll(Path("dest/tand4-0.png")).substr(0, 8), "\x89PNG\r\n\x1A\n");
+#ifdef TANDRIL_EDITOR_PROGRAM
+    // It starts offscreen with its templates found, and runs.
     EXPECT_TRUE(RunsUntilStopped(Path("dest/tand4")));
 #else
     EXPECT_EQ(RunProgram({Path("dest/tand4")}), 2);   // the stand-in starts: it answers its usage
