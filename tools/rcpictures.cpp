@@ -23,8 +23,7 @@ bool Palette(const std::string& name, std::map<char, uint32_t>* p)
     }
     return false;
 }
-
-}
+} // namespace
 
 int RcReadPictures(int argc, char** argv, TRcPictures* out)
 {
