@@ -10,14 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <ostream>
 #include <vector>
-
-inline std::ostream& operator<<(std::ostream& os, const CPoint16& p) { return os << "(" << p.x << ", " << p.y << ")"; }
-inline std::ostream& operator<<(std::ostream& os, const CRect16& r)
-{
-    return os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
 
 namespace routetest {
 
