@@ -3,12 +3,10 @@
 // routed anew where they cross it), and a chart of 2000 shapes and 3000 squared lines whose shapes
 // all move (each line moves whole). Each beside drawing the same lines once on a bitmap: the
 // ratio of the two is the figure.
-#include "cedit/scrdev.h"
-#include "core/endcapmgr.h"
+#include "bench/linecanvas.h"
 #include "core/objline.h"
 #include "tests/core/movepass.h"
 #include "tests/core/testkinds.h"
-#include "tests/pixeldc.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -116,26 +114,6 @@ CRoutedChart* WholeChart()
     return c;
 }
 
-// A bitmap of 1200 by 1000 pixels at a quarter of 96 dots an inch: 15000 by 12500 units.
-struct CCanvas {
-    CPixelDC surface{1200, 1000};
-    CScreenDevice dev;
-    CCanvas()
-    {
-        gEndCapMgr.Load(1);
-        dev.SetViewportExt(24, 24);
-        dev.SetSize(1200, 1000);
-        dev.SetDC(surface.hdc);
-        gpDevice = &dev;
-    }
-    ~CCanvas()
-    {
-        gpDevice = nullptr;
-        dev.SetDC(0);
-        gEndCapMgr.Free();
-    }
-};
-
 void Reroute(benchmark::State& state, CRoutedChart* (*make)())
 {
     std::unique_ptr<CRoutedChart> c(make());
@@ -150,7 +128,7 @@ void Reroute(benchmark::State& state, CRoutedChart* (*make)())
 void Draw(benchmark::State& state, CRoutedChart* (*make)())
 {
     std::unique_ptr<CRoutedChart> c(make());
-    CCanvas canvas;
+    CLineCanvas canvas(1200, 1000, 24);   // a quarter of 96 dots an inch: 15000 by 12500 units
     const std::vector<CLineObj*> lines = c->LiveLines();
     for (auto _ : state) {
         for (CLineObj* line : lines) line->Draw();

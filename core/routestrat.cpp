@@ -19,6 +19,13 @@ BOOL Touches(CPoint16 p, CPoint16 q, const CRect16& r)
 
 BOOL IsLevel(CPoint16 a, CPoint16 b) { return CSegment16(a, b).IsHorizontal(); }
 
+// The side across from side that lies toward q, seen from p.
+SHORT TurnToward(SHORT side, CPoint16 p, CPoint16 q)
+{
+    if (IsHorizontalSide(side)) return q.y < p.y ? sdTOP : sdBOTTOM;
+    return q.x < p.x ? sdLEFT : sdRIGHT;
+}
+
 } // namespace
 
 BOOL CLineRouter::SingleCorner(CPoint16& corner) const
@@ -169,10 +176,7 @@ void CLineRouter::RouteAroundUnion()
     Append(startPt);
     Append(P);
     for (int turn = 0; turn < kTurns && srcSide != dstSide; ++turn) {
-        if (IsHorizontalSide(srcSide))
-            srcSide = Q.y < P.y ? sdTOP : sdBOTTOM;
-        else
-            srcSide = Q.x < P.x ? sdLEFT : sdRIGHT;
+        srcSide = TurnToward(srcSide, P, Q);
         P = PointOutside(P, U, srcSide);
         Append(P);
     }
@@ -252,10 +256,7 @@ void CLineRouter::RouteLoop()
         srcSide = nearer ? otherSide : oneSide;
         Append(P);
         // Second turn: to the edge on Q's side.
-        if (IsHorizontalSide(srcSide))
-            srcSide = P.y > Q.y ? sdTOP : sdBOTTOM;
-        else
-            srcSide = P.x > Q.x ? sdLEFT : sdRIGHT;
+        srcSide = TurnToward(srcSide, P, Q);
         P = PointOutside(P, R, srcSide);
         Append(P);
     }

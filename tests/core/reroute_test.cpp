@@ -237,12 +237,8 @@ TEST_F(Reroute, BothEndsMovedTheListDescribesThePathBeforeBoth)
     CLineObj* l = Line({{100, 25}, {250, 25}, {250, 300}}, a, z);
     pChart->Commit();
     a->Select(1);
-    CObjContainer both;
-    both.AddLast(a);
-    both.AddLast(z);
-    CObjContainer* twins = pChart->ReplaceByTwins(both, CChart::rpINPLACE, 1);
+    CObjContainer* twins = Replace({a, z}, 1);
     ASSERT_NE(twins, nullptr);
-    both.RemoveAll();
     CLineObj* z2 = Now(z);
     CLineObj* l2 = Now(l);
     // A moves 20 down, Z 50: the start and the end of L move apart.
@@ -353,12 +349,8 @@ TEST_F(Passes, ALineRunningThroughItsShapeIsRoutedAnew)
 
 TEST_F(Passes, ACycleOfLinesEndsWithItsEndsKept)
 {
-    CObjContainer both;
-    both.AddLast(x);
-    both.AddLast(y);
-    CObjContainer* twins = pChart->ReplaceByTwins(both, CChart::rpINPLACE, 0);
+    CObjContainer* twins = Replace({x, y}, 0);
     ASSERT_NE(twins, nullptr);
-    both.RemoveAll();
     CLineObj* x2 = Now(x);
     CLineObj* y2 = Now(y);
     ASSERT_EQ(x2->GetDestObject(), y2);
@@ -378,11 +370,8 @@ TEST_F(Passes, ACycleOfLinesEndsWithItsEndsKept)
 TEST_F(Passes, ZeroOffsetsAndCoincidingEnds)
 {
     // A line resting on a reshaped line follows it even though nothing moved.
-    CObjContainer one;
-    one.AddLast(l);
-    CObjContainer* twins = pChart->ReplaceByTwins(one, CChart::rpINPLACE, 1);
+    CObjContainer* twins = Replace({l}, 1);
     ASSERT_NE(twins, nullptr);
-    one.RemoveAll();
     CLineObj* l2 = Now(l);
     CLineObj* m2 = Now(m);
     ASSERT_NE(m2, m);

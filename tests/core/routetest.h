@@ -92,6 +92,16 @@ protected:
             pChart->GetSelection()->AddLast(obj);
         }
     }
+    // The objects replaced by their twins in a new step; the list of twins is the caller's.
+    CObjContainer* Replace(std::initializer_list<CObject*> objs, BOOL withAttached)
+    {
+        CObjContainer list;
+        for (CObject* obj : objs) list.AddLast(obj);
+        CObjContainer* twins = pChart->ReplaceByTwins(list, CChart::rpINPLACE, withAttached);
+        list.RemoveAll();
+        EXPECT_NE(twins, nullptr);
+        return twins;
+    }
     // The twin standing for obj in the current step, or obj itself.
     template <class T> static T* Now(T* obj)
     {
