@@ -115,7 +115,7 @@ BOOL CLink::Read(CBinaryFile& file)
         file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
-    if (!file.Read(head + 1, 2)) {
+    if (!file.ReadBytes(head + 1, 2)) {
         file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
@@ -141,7 +141,7 @@ BOOL CLink::Read(CBinaryFile& file)
     }
     chartName = name;
     BYTE rect[8];
-    if (!file.Read(rect, 8)) return 0;
+    if (!file.ReadBytes(rect, 8)) return 0;
     viewRect = GetRect16(rect);
     return 1;
 }
@@ -156,10 +156,10 @@ BOOL CLink::Write(CBinaryFile& file) const
     BYTE rect[8];
     PutRect16(rect, viewRect);
     BYTE nul = 0;
-    file.Write(head, 3);
+    file.WriteBytes(head, 3);
     file.Write(name, UINT(length - 1));
-    file.Write(&nul, 1);
-    return file.Write(rect, 8);
+    file.WriteBytes(&nul, 1);
+    return file.WriteBytes(rect, 8);
 }
 
 // ---- attachment nodes ----
@@ -473,7 +473,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
         return 0;
     }
     BYTE flag[2];
-    if (!file.Read(flag, 2)) return 0;
+    if (!file.ReadBytes(flag, 2)) return 0;
     delete pLink;
     pLink = nullptr;
     if (GetWord(flag)) {
@@ -489,7 +489,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
         pLink = link;
     }
     BYTE rest[12];
-    if (!file.Read(rest, 12)) return 0;
+    if (!file.ReadBytes(rest, 12)) return 0;
     origin = CVirtPoint(GetWord(rest), GetWord(rest + 2));
     localBounds = GetRect16(rest + 4);
     return 1;
@@ -500,13 +500,13 @@ BOOL CObject::WriteBase(CBinaryFile& file)
     TASSERT(objState == stsNORMAL);
     BYTE head[3] = {kBaseVersion, 0, 0};
     PutWord(head + 1, pLink ? 1 : 0);
-    file.Write(head, 3);
+    file.WriteBytes(head, 3);
     if (pLink) pLink->Write(file);
     BYTE rest[12];
     PutWord(rest, WORD(origin.x));
     PutWord(rest + 2, WORD(origin.y));
     PutRect16(rest + 4, localBounds);
-    return file.Write(rest, 12);
+    return file.WriteBytes(rest, 12);
 }
 
 BOOL CObject::SetLink(const char* chartName, const CRect16& viewRect)
