@@ -105,6 +105,11 @@ void CLineObj::Reroute()
     else
         SetEnds(first, last);
     segInfo = new CSegInfo(uint16_t(pointQty - 1), 1);
+    if (segInfo && segInfo->GetCount() != pointQty - 1) {
+        // Short of memory the line offers no mapping rather than a list naming too few segments.
+        delete segInfo;
+        segInfo = nullptr;
+    }
     rrState = rrDONE;
 }
 
