@@ -2,8 +2,8 @@
 // template with text (one shadowed, one hollow), squared, straight and curved lines with caps and
 // a hop mark attached to them, a line resting on another, a free text, a bitmap and a metafile
 // picture. It is drawn as the clipboard's bitmap renderer draws and compared with a reference
-// picture, hit-tested, one shape is moved with its lines following, and it is saved, reopened and
-// drawn the same and saved again to the same bytes. A test skipped unless TANDRIL_RENDER_CHART
+// picture, hit-tested, two shapes are moved with their lines following (one line routed anew), and
+// it is saved, reopened and drawn the same and saved again to the same bytes. A test skipped unless TANDRIL_RENDER_CHART
 // names a chart file draws that chart as a PNG picture for a person to look at.
 #include "cedit/fontmgr.h"
 #include "cedit/fontmgrback.h"
@@ -16,14 +16,16 @@
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "core/textobj.h"
-#include "core/textstream.h"
 #include "core/tmplfile.h"
 #include "core/trayport.h"
 #include "tests/cedit/chartpng.h"
 #include "tests/cedit/printfake.h"
 #include "tests/core/charttest.h"
 #include "tests/core/movepass.h"
+#include "tests/core/newline.h"
 #include "tests/core/pictures.h"
+#include "tests/core/routetest.h"
+#include "tests/core/typetext.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +34,9 @@
 
 namespace {
 
-typedef std::vector<CPoint16> TPoints;
-
-TPoints Points(const CLinePath& p)
-{
-    TPoints v;
-    for (int i = 0; i < p.GetPointQty(); ++i) v.push_back(p.GetPoint(i));
-    return v;
-}
-
-bool IsSquared(const TPoints& pts)
-{
-    for (size_t i = 1; i < pts.size(); ++i)
-        if (pts[i].x != pts[i - 1].x && pts[i].y != pts[i - 1].y) return false;
-    return true;
-}
+using routetest::IsSquared;
+using routetest::Points;
+using routetest::TPoints;
 
 // The copy standing for obj after a move, or obj itself.
 template <class T> T* Now(T* obj)
@@ -61,12 +51,14 @@ class WholeChart : public printfake::CPrintWorld {
 protected:
     std::unique_ptr<CTemplateFile> templ;
     CChart* pChart = nullptr;
+    SHORT savedUnits = 0;
 
     void SetUp() override
     {
         printfake::CPrintWorld::SetUp();
         gSession.prefs.SetUserName("Bea");
-        gSession.prefs.UnitsOfMeasure = 0;
+        savedUnits = gSession.prefs.UnitsOfMeasure;
+        gSession.prefs.UnitsOfMeasure = 0;   // the grid of 37.5 units
         RegisterChartObjectKinds();
         gEndCapMgr.Load(1);
         SetFontBackEnd(nullptr);   // the real faces, through fontconfig
@@ -83,6 +75,7 @@ protected:
         EXPECT_EQ(gSymbolDict.Count(), 0) << "every use of a symbol given back";
         gEndCapMgr.Free();
         for (WORD kind : {otSHAPE, otTEXT, otLINE, otBITMAP, otMETAFILE}) UnregisterObjectKind(kind);
+        gSession.prefs.UnitsOfMeasure = savedUnits;
         printfake::CPrintWorld::TearDown();
     }
 
@@ -100,19 +93,6 @@ protected:
         a.justification = jfCENTER | jfMIDDLE;
         return a;
     }
-    // Types text into the object's text as the text task would, and puts the result in place.
-    static void Type(CTextBlock& obj, const char* text)
-    {
-        ASSERT_NE(obj.pText, nullptr);
-        CTextStream s(obj.origin, *obj.pText);
-        ASSERT_TRUE(s.IsValid());
-        s.MoveTextEnd();
-        s.InsertString(text);
-        CText* made = s.MakeText();
-        ASSERT_NE(made, nullptr);
-        obj.ReplaceText(obj.pText, made);
-    }
-
     const CSymbol* Symbol(const char* name)
     {
         for (int i = 0; i < templ->HeldCount(); ++i)
@@ -130,7 +110,7 @@ protected:
         shape->shapeAttr.lineStyle = 0;
         if (text && shape->CanHoldText()) {
             shape->CreateText(TextAttr(Face("Arial", -100)));
-            Type(*shape, text);
+            TypeText(*shape, text);
         }
         EXPECT_TRUE(pChart->AddLast(shape));
         return shape;
@@ -139,17 +119,7 @@ protected:
     CLineObj* Line(std::initializer_list<CPoint16> pts, SHORT type, CObject* src, SHORT srcSide, CObject* dst,
                    SHORT dstSide, int startCap, int endCap)
     {
-        CLineObj* line = new CLineObj;
-        for (CPoint16 p : pts) EXPECT_TRUE(line->AppendPoint(p));
-        line->pathType = type;
-        line->pen.lineStyle = 0;
-        line->pen.thickness = 1;
-        line->pen.penColor = 0;
-        line->startCap = BYTE(startCap);
-        line->endCap = BYTE(endCap);
-        line->UpdateStartSide();
-        line->UpdateEndSide();
-        line->Recalc();
+        CLineObj* line = NewLine(pts, type, startCap, endCap, 1);
         EXPECT_TRUE(pChart->AddLast(line));
         line->AttachSource(src);
         line->AttachDest(dst);
@@ -204,8 +174,9 @@ protected:
         for (int i = 1; i < c.around->GetPointQty(); ++i) {
             CSegment16 s;
             c.around->GetSegment(i, s);
-            if (s.IsHorizontal() && std::min(s.start.x, s.end.x) < 1250 && std::max(s.start.x, s.end.x) > 1250)
+            if (s.IsHorizontal() && std::min(s.start.x, s.end.x) < 1250 && std::max(s.start.x, s.end.x) > 1250) {
                 EXPECT_TRUE(c.around->AddSegPoint(i, CPoint16(1250, s.start.y)));
+            }
         }
         EXPECT_EQ(c.around->SegPointQty(), 1);
         c.around->Recalc();
@@ -224,7 +195,7 @@ protected:
         c.resting = Line({{2050, 1150}, {1250, 1010}}, ptSQUARED, c.picture, sdTOP, c.toShip, sdRIGHT, 0, 1);
 
         c.title = new CTextObj(CVirtPoint(700, 1480), TextAttr(Face("Arial", -140, 1), 0));
-        Type(*c.title, "Order handling");
+        TypeText(*c.title, "Order handling");
         EXPECT_TRUE(pChart->AddLast(c.title));
         pChart->Commit();
         return c;

@@ -5,6 +5,7 @@
 #include "core/objline.h"
 #include "core/router.h"
 #include "core/settings.h"
+#include "tests/core/newline.h"
 #include "tests/core/testkinds.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +73,7 @@ protected:
     // A line in the chart with the points, its ends attached, its sides from its end segments.
     CLineObj* Line(const TPoints& pts, CObject* src = nullptr, CObject* dst = nullptr, SHORT type = ptSQUARED)
     {
-        CLineObj* line = new CLineObj;
-        for (CPoint16 p : pts) EXPECT_TRUE(line->AppendPoint(p));
-        line->pathType = type;
-        line->pen.lineStyle = 0;
-        line->startCap = line->endCap = 0;
-        line->UpdateStartSide();
-        line->UpdateEndSide();
-        line->Recalc();
+        CLineObj* line = NewLine(pts, type);
         EXPECT_TRUE(pChart->AddLast(line));
         line->AttachSource(src);
         line->AttachDest(dst);
