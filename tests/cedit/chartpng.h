@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace chartpng {
 
@@ -65,7 +67,8 @@ inline CPixels PixelsOfPng(const std::string& png)
         for (int y = 0; y < p.h; y++)
             for (int x = 0; x < p.w; x++) {
                 const BYTE* q = &bits[size_t(y) * size_t(info.bmWidthBytes) + size_t(x) * size_t(bytesPixel)];
-                p.rgb[size_t(y) * size_t(p.w) + size_t(x)] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
+                p.rgb[size_t(y) * size_t(p.w) + size_t(x)] =
+                    uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
             }
     }
     DeleteObject(bm);
@@ -93,7 +96,8 @@ inline long DifferingPixels(const CPixels& a, const CPixels& b, int threshold, C
     long n = 0;
     for (size_t i = 0; i < a.rgb.size(); i++) {
         int worst = 0;
-        for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a.rgb[i] >> shift) & 0xFF) - int((b.rgb[i] >> shift) & 0xFF)));
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(int((a.rgb[i] >> shift) & 0xFF) - int((b.rgb[i] >> shift) & 0xFF)));
         if (worst > threshold) n++;
         if (difference) {
             // Differences beyond the threshold in red, smaller ones in grey over a faint copy.
@@ -128,7 +132,8 @@ inline void ExpectSamePixels(const CPixels& actual, const CPixels& expected, con
 inline const char* kRewriteVariable = "TANDRIL_REWRITE_REFERENCE";
 
 // Compares a drawing with tests/data/<name>.png: at most `limit` pixels may differ beyond the
-// channel threshold; on a mismatch the pictures are written as above. With TANDRIL_REWRITE_REFERENCE set the drawing becomes the reference.
+// channel threshold; on a mismatch the pictures are written as above. With
+// TANDRIL_REWRITE_REFERENCE set the drawing becomes the reference.
 inline void ExpectLikeReference(const CPixels& actual, const std::string& name, int threshold = 64, long limit = 200)
 {
     const std::string reference = std::string(TANDRIL_TEST_DATA) + "/" + name + ".png";
@@ -140,7 +145,8 @@ inline void ExpectLikeReference(const CPixels& actual, const std::string& name, 
     long differing = DifferingPixels(actual, expected, threshold);
     if (differing >= 0 && differing <= limit) return;
     WriteMismatch(name, actual, expected);
-    ADD_FAILURE() << name << ": " << (differing < 0 ? "the sizes differ: " : std::to_string(differing) + " pixels differ: ")
+    ADD_FAILURE() << name << ": "
+                  << (differing < 0 ? "the sizes differ: " : std::to_string(differing) + " pixels differ: ")
                   << actual << " drawn, " << expected << " expected; see " << name
                   << ".actual.png, .expected.png and .diff.png in the test's folder";
 }

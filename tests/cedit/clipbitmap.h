@@ -14,7 +14,8 @@ inline CPixels RenderAsClipBitmap(CObjContainer& objects, double zoom = 1.0)
 {
     CGraphicDevice dev;
     if (HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr)) {
-        dev.SetViewportExt(SHORT(GetDeviceCaps(ic, LOGPIXELSX) * zoom + 0.5), SHORT(GetDeviceCaps(ic, LOGPIXELSY) * zoom + 0.5));
+        dev.SetViewportExt(SHORT(GetDeviceCaps(ic, LOGPIXELSX) * zoom + 0.5),
+                           SHORT(GetDeviceCaps(ic, LOGPIXELSY) * zoom + 0.5));
         DeleteDC(ic);
     }
     CVirtRect bounds;

@@ -3,8 +3,8 @@
 // a hop mark attached to them, a line resting on another, a free text, a bitmap and a metafile
 // picture. It is drawn as the clipboard's bitmap renderer draws and compared with a reference
 // picture, hit-tested, two shapes are moved with their lines following (one line routed anew), and
-// it is saved, reopened and drawn the same and saved again to the same bytes. A test skipped unless TANDRIL_RENDER_CHART
-// names a chart file draws that chart as a PNG picture for a person to look at.
+// it is saved, reopened and drawn the same and saved again to the same bytes. A test skipped
+// unless TANDRIL_RENDER_CHART names a chart file draws that chart as a PNG picture to look at.
 #include "cedit/fontmgr.h"
 #include "cedit/fontmgrback.h"
 #include "core/cchart.h"
@@ -29,6 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
