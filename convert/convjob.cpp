@@ -11,8 +11,6 @@
 #include "convert/textconv.h"
 #include "core/cchart.h"
 #include "platform/kernel/resstr.h"
-#include "platform/user/input.h"
-#include "platform/user/resource.h"
 #include "resources/strids.h"
 
 namespace {
@@ -77,7 +75,7 @@ SHORT CConvertJob::Run()
     if (!gConvertDlg) {
         result = crNO_MEMORY;
     } else {
-        HCURSOR previous = SetCursor(LoadCursor(0, MAKEINTRESOURCE(IDC_WAIT)));
+        GetConvertView().BeginWait();
         SetConvertTitle(pFileName);
         ShowStage(strCONVERT_READING);
         pReader = new CChartFileReader(pFileName);
@@ -99,7 +97,7 @@ SHORT CConvertJob::Run()
             // The import is no step to undo.
             pChart->Commit();
         }
-        SetCursor(previous);
+        GetConvertView().EndWait();
         GetConvertView().DestroyDialog(gConvertDlg);
         gConvertDlg = 0;
     }

@@ -1,8 +1,8 @@
 // What the import shows while it runs: the modeless progress dialog "CONVERT_STATUS_DIALOG" owned
 // by the frame (the file name as its title, the stage in item 110, the counts in items 101 to
-// 105), and the help pane of the frame's status tray, cleared when the job ends. The job calls
-// nothing else for it; the dialog layer and the frame put a view of their own in place. The
-// view in place until then keeps the texts it is given.
+// 105), the wait cursor, and the help pane of the frame's status tray, cleared when the job
+// ends. The job calls nothing else for it; the dialog layer and the frame put a view of their
+// own in place. The view in place until then keeps the texts it is given and shows nothing.
 #pragma once
 #include "platform/kernel/memory.h"
 #include "platform/user/usertypes.h"
@@ -27,6 +27,9 @@ public:
     virtual void DestroyDialog(HWND dlg);
     virtual void SetTitle(HWND dlg, const char* text);
     virtual void SetItemText(HWND dlg, int item, const char* text);
+    // The wait cursor while the job runs, and the cursor before it again.
+    virtual void BeginWait() {}
+    virtual void EndWait() {}
     // Clears the status tray's help pane.
     virtual void HideStatusHelp() {}
 

@@ -20,6 +20,8 @@ BOOL CDefaultTemplate3::Load()
     char path[sizeof gProgramDrive + sizeof gProgramDir + sizeof kTemplateName];
     int n = std::snprintf(path, sizeof path, "%s%s%s", gProgramDrive, gProgramDir, kTemplateName);
     if (n < 0 || size_t(n) >= sizeof path) return 0;
+    // A template that cannot be read ends the import with its own message.
+    fQuiet = 1;
     return Read(path);
 }
 

@@ -88,6 +88,8 @@ SHORT CTextConverter::SetupFonts()
         if (!f) return 0;
         const TStyleFont& st = kStyleFonts[i];
         f->SetFace(st.fSymbol ? kSymbolFace : face, kPitchAndFamily);
+        // A font without its face (no memory for it) could not be saved with the chart.
+        if (!f->HasFace()) return 0;
         f->height = SHORT(heights[st.height]);
         f->width = SHORT(w * st.widthTimes);
         f->lineSpacing = SHORT(r * st.spacingTimes);
@@ -252,16 +254,15 @@ CText* CTextConverter::FillText(const CTextRange* ranges, int count, const CVirt
         if (i != count - 1) stream->InsertChar(chCR, 1);
     }
 
+    // Laid out also after a failure: only then does the stream hold all it was given.
+    stream->fLayout = 1;
+    stream->Rewrap();
     CText* made = nullptr;
     if (failed) {
         UnmarkRanges(ranges, count);
-    } else {
-        stream->fLayout = 1;
-        stream->Rewrap();
-        if (!nothingDrawn) {
-            MarkRanges(ranges, count);
-            made = stream->MakeText();
-        }
+    } else if (!nothingDrawn) {
+        MarkRanges(ranges, count);
+        made = stream->MakeText();
     }
     delete stream;
     return made;

@@ -52,11 +52,13 @@ public:
                 if (!NewLine(p.x, p.y)) return 0;
             }
             if (pWord) pWord->Measure();
-            CTextWord* w = new CTextWord(pWord, 8);
+            // Linked only once it has its cells: a word given back must not stay in the chain.
+            CTextWord* w = new CTextWord(nullptr, 8);
             if (!w || w->cells.capacity == 0) {
                 delete w;
                 return 0;
             }
+            if (pWord) w->LinkAfter(pWord);
             if (!stream.headWord) stream.headWord = w;
             pLine->AddWord(w);
             pWord = w;

@@ -244,10 +244,10 @@ inline bool WalkMatches(const CGrid& g, const TShapeRule& rule, int x0, int y0)
     return true;
 }
 
-// The smallest drawing of a shape rule: its pattern walked on an empty grid, each code written
-// where the walk meets it, with `margin` blank cells around it. Each repetition passes once where
-// that can be; where the outline must close (an edge as long as the one across, a bar reaching
-// the point it ends on) it passes as often as that takes. ok is false when no drawing of up to
+// A drawing of a shape rule: its pattern walked on an empty grid, each code written where the walk
+// meets it, with `margin` blank cells around it. Each repetition passes once where that can be
+// (the smallest drawing); where the outline must close (an edge as long as the one across, a bar
+// reaching the point it ends on) it passes as often as that takes. ok is false when no drawing of up to
 // sixteen passes a repetition matches.
 struct CDrawing {
     CGrid grid;
@@ -340,19 +340,23 @@ inline bool CanReachStart(const uint16_t* w, int x, int y)
     return true;
 }
 
-inline bool Search(const TShapeRule& rule, const uint16_t* w, CWalk walk, int margin, CDrawing& out)
+inline bool Search(const TShapeRule& rule, const uint16_t* w, CWalk walk, int margin, int prefer, CDrawing& out)
 {
     for (; *w != pwEND; ++w) {
         if (*w == pwREPEAT) {
             const uint16_t* body = w + 1;
             const uint16_t* after = body;
             while (*after != pwAGAIN) after += *after == pwIS_POINT ? 2 : 1;
-            for (int passes = 1; passes != -1; passes = passes == 1 ? 0 : passes == 0 ? 2 : passes < kMostPasses ? passes + 1 : -1) {
+            for (int k = -1; k <= kMostPasses; ++k) {
+                // The preferred count first, then the others from 0 up.
+                int passes = k < 0 ? prefer : k;
+                if (k == prefer) continue;
                 CWalk tried = walk;
                 bool fine = true;
                 for (int k = 0; k < passes && fine; ++k)
                     for (const uint16_t* b = body; b != after && fine; ++b) fine = tried.Step(b);
-                if (fine && CanReachStart(after + 1, tried.x, tried.y) && Search(rule, after + 1, tried, margin, out))
+                if (fine && CanReachStart(after + 1, tried.x, tried.y) &&
+                    Search(rule, after + 1, tried, margin, prefer, out))
                     return true;
             }
             return false;
@@ -367,10 +371,12 @@ inline bool Search(const TShapeRule& rule, const uint16_t* w, CWalk walk, int ma
 
 }  // namespace detail
 
-inline CDrawing DrawRule(const TShapeRule& rule, int margin = 2)
+// `prefer` passes of each repetition are tried first (1 for the smallest drawing, more for a
+// larger one).
+inline CDrawing DrawRule(const TShapeRule& rule, int margin = 2, int prefer = 1)
 {
     CDrawing d;
-    detail::Search(rule, rule.pattern, detail::CWalk(), margin, d);
+    detail::Search(rule, rule.pattern, detail::CWalk(), margin, prefer, d);
     return d;
 }
 
