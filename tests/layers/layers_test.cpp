@@ -42,8 +42,8 @@ const TRule kRules[] = {
     {"fuzz/setup/", {"fuzz/", "setup/", "platform/", "resources/"}, false},
     {"fuzz/", {"fuzz/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
                "resources/"}, false},
-    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
-                "resources/", "tools/"}, true},
+    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/convert/", "tests/", "convert/", "cedit/", "core/",
+                "platform/", "resources/", "tools/"}, true},
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
