@@ -1,5 +1,6 @@
-// CBinaryFile moving 64 MiB in 2- and 4-byte fields, beside one plain write and read of the
-// same bytes; the ratio between them is the cost of field-by-field records.
+// CBinaryFile moving 64 MiB in 2- and 4-byte fields, beside one plain write and one plain read of
+// the same bytes through the same file services; the ratio between them is the cost of
+// field-by-field records. Each benchmark prepares what it needs, so that each runs alone.
 #include "core/binfile.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@ namespace {
 
 const size_t kBytes = size_t(64) << 20;
 const unsigned kCreate = DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC;
+const unsigned kPerm = DOS_S_IREAD | DOS_S_IWRITE;
 
 std::string BenchFile()
 {
@@ -28,15 +30,31 @@ std::string BenchFile()
     return path;
 }
 
+// The file the reads read: 64 MiB, written once.
+const std::string& ReadFile()
+{
+    static std::string path;
+    if (path.empty()) {
+        path = BenchFile() + ".read";
+        std::vector<char> data(kBytes, 7);
+        int h = DosOpen(path.c_str(), kCreate, DOS_SH_DENYRW, kPerm);
+        if (h < 0 || DosWrite(h, data.data(), unsigned(kBytes)) != long(kBytes)) std::abort();
+        DosClose(h);
+        std::atexit([] { unlink(path.c_str()); });
+    }
+    return path;
+}
+
 void FieldsWrite(benchmark::State& state)
 {
-    const UINT field = UINT(state.range(0));
-    const char bytes[4] = {1, 2, 3, 4};
+    const bool fWords = state.range(0) == 2;
     for (auto _ : state) {
         CBinaryFile f;
-        if (!f.OpenShared(BenchFile().c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE))
-            state.SkipWithError("open");
-        for (size_t n = 0; n < kBytes; n += field) f.Write(bytes, field);
+        if (!f.OpenShared(BenchFile().c_str(), kCreate, DOS_SH_DENYRW, kPerm)) state.SkipWithError("open");
+        if (fWords)
+            for (size_t n = 0; n < kBytes; n += 2) f.WriteWord(WORD(n));
+        else
+            for (size_t n = 0; n < kBytes; n += 4) f.WriteDword(DWORD(n));
         if (f.Close() != 0) state.SkipWithError("close");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
@@ -44,13 +62,28 @@ void FieldsWrite(benchmark::State& state)
 
 void FieldsRead(benchmark::State& state)
 {
-    const UINT field = UINT(state.range(0));
-    char bytes[4];
+    const bool fWords = state.range(0) == 2;
+    const std::string& path = ReadFile();
     for (auto _ : state) {
         CBinaryFile f;
-        if (!f.Open(BenchFile().c_str(), DOS_O_BINARY | DOS_O_RDONLY)) state.SkipWithError("open");
-        for (size_t n = 0; n < kBytes; n += field) f.Read(bytes, field);
-        benchmark::DoNotOptimize(bytes);
+        if (!f.Open(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY)) state.SkipWithError("open");
+        DWORD sum = 0;
+        BOOL ok = 1;
+        if (fWords) {
+            for (size_t n = 0; n < kBytes; n += 2) {
+                WORD w = 0;
+                ok &= f.ReadWord(w);
+                sum += w;
+            }
+        } else {
+            for (size_t n = 0; n < kBytes; n += 4) {
+                DWORD d = 0;
+                ok &= f.ReadDword(d);
+                sum += d;
+            }
+        }
+        if (!ok) state.SkipWithError("read");
+        benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
 }
@@ -59,7 +92,7 @@ void PlainWrite(benchmark::State& state)
 {
     std::vector<char> data(kBytes, 7);
     for (auto _ : state) {
-        int h = DosOpen(BenchFile().c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE);
+        int h = DosOpen(BenchFile().c_str(), kCreate, DOS_SH_DENYRW, kPerm);
         if (DosWrite(h, data.data(), unsigned(kBytes)) != long(kBytes)) state.SkipWithError("write");
         DosClose(h);
     }
@@ -68,19 +101,20 @@ void PlainWrite(benchmark::State& state)
 
 void PlainRead(benchmark::State& state)
 {
+    const std::string& path = ReadFile();
     std::vector<char> data(kBytes);
     for (auto _ : state) {
-        int h = DosOpen(BenchFile().c_str(), DOS_O_BINARY | DOS_O_RDONLY, DOS_SH_DENYNO, 0);
+        int h = DosOpen(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY, DOS_SH_DENYNO, 0);
         if (DosRead(h, data.data(), unsigned(kBytes)) != long(kBytes)) state.SkipWithError("read");
         DosClose(h);
+        benchmark::DoNotOptimize(data.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
 }
 
 } // namespace
 
-// The reads follow the writes, so that the file holds 64 MiB.
 BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldsWrite)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldsRead)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
-// Saving and reopening a chart of 10000 objects, beside writing the same number of bytes with one
-// write and one flush to disk: the ratio of the times is the cost of the safe save (temporary
-// file, body copy, counter bumps) and of the object records.
+// Saving a chart of 10000 objects beside one plain write and flush to disk of the same bytes, and
+// opening it beside one plain read of them: the ratios are the cost of the safe save (temporary
+// file, records, rename, folder) and of reading the records into objects. Each benchmark makes
+// the files it needs, so that each runs alone; the open is timed alone, without the chart's
+// destruction.
 #include "cedit/printinfo.h"
 #include "core/cchart.h"
 #include "core/message.h"
@@ -76,6 +78,16 @@ std::string SavedChart(CChart& chart, const std::string& name)
     return path;
 }
 
+// A chart of 10000 objects saved under the name; the chart is gone again.
+std::string SavedBigChart(const std::string& name)
+{
+    World();
+    CChart* chart = BigChart();
+    std::string path = SavedChart(*chart, name);
+    delete chart;
+    return path;
+}
+
 void BM_SaveChart(benchmark::State& state)
 {
     World();
@@ -91,36 +103,47 @@ BENCHMARK(BM_SaveChart)->Unit(benchmark::kMillisecond);
 
 void BM_OpenChart(benchmark::State& state)
 {
-    World();
-    CChart* chart = BigChart();
-    std::string path = SavedChart(*chart, "open.tdc");
-    delete chart;
+    std::string path = SavedBigChart("open.tdc");
     for (auto _ : state) {
-        CChart reopened;
-        if (!reopened.Open(path.c_str()) || reopened.ItemQty() != kObjects) std::abort();
+        CChart* reopened = new CChart;
+        if (!reopened->Open(path.c_str()) || reopened->ItemQty() != kObjects) std::abort();
+        state.PauseTiming();
+        delete reopened;
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
 
-// The floor: the same bytes with one write and one flush to disk.
-void BM_OneWriteOfTheSameBytes(benchmark::State& state)
+// The floors: the same bytes with one write and one flush to disk, and with one read.
+void BM_PlainWriteAndFlush(benchmark::State& state)
 {
-    World();
-    CChart* chart = BigChart();
-    std::string source = SavedChart(*chart, "size.tdc");
-    delete chart;
+    std::string source = SavedBigChart("size.tdc");
     std::vector<char> bytes(std::filesystem::file_size(source), 'x');
     std::string path = World().dir + "/plain.bin";
     for (auto _ : state) {
-        CBinaryFile f;
-        if (!f.OpenShared(path.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYWR,
-                          DOS_S_IREAD | DOS_S_IWRITE) ||
-            !f.Write(bytes.data(), UINT(bytes.size())) || !f.Commit() || f.Close() != 0)
+        int h = DosOpen(path.c_str(), DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC, DOS_SH_DENYWR,
+                        DOS_S_IREAD | DOS_S_IWRITE);
+        if (h < 0 || DosWrite(h, bytes.data(), unsigned(bytes.size())) != long(bytes.size()) ||
+            DosFlushToDisk(h) != 0 || DosClose(h) != 0)
             std::abort();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_OneWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteAndFlush)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRead(benchmark::State& state)
+{
+    std::string path = SavedBigChart("read.tdc");
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        int h = DosOpen(path.c_str(), DOS_O_BINARY | DOS_O_RDONLY, DOS_SH_DENYNO, 0);
+        if (h < 0 || DosRead(h, bytes.data(), unsigned(bytes.size())) != long(bytes.size()) || DosClose(h) != 0)
+            std::abort();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

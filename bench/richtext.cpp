@@ -1,6 +1,8 @@
-// Laying out and drawing 1000 paragraphs of 200 words through the font manager with its
-// fixed-width back-end, beside measuring the same characters once through the manager alone:
-// the ratio of the two is the cost of the layout over bare measuring.
+// Laying out 1000 paragraphs of 200 words through the font manager with its fixed-width back-end
+// (parse, wrap, align: the streams are taken down outside the timing), beside measuring the same
+// characters once through the manager alone: the ratio of the two is the cost of the layout over
+// bare measuring. The whole round trip (layout, MakeText, taking the streams down) and the
+// layout with drawing are reported beside.
 #include "cedit/fontmgr.h"
 #include "cedit/scrdev.h"
 #include "core/textstream.h"
@@ -86,8 +88,26 @@ std::vector<std::unique_ptr<CText>>& Texts()
     return texts;
 }
 
-// Parsing, wrapping, aligning and writing back; with fDraw also drawing every line.
-void LayOut(benchmark::State& state, bool fDraw)
+// Parsing, wrapping and aligning every text; each stream is taken down with the timing paused.
+void BM_LayOut(benchmark::State& state)
+{
+    StartFonts();
+    auto& texts = Texts();
+    for (auto _ : state) {
+        for (auto& t : texts) {
+            CTextStream* s = new CTextStream(CVirtPoint(0, 0), *t);
+            state.PauseTiming();
+            if (!s->IsValid()) state.SkipWithError("layout");
+            delete s;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Paragraphs().size()));
+}
+BENCHMARK(BM_LayOut)->Unit(benchmark::kMillisecond);
+
+// The round trip: layout, with fDraw drawing every line, writing back, taking down.
+void RoundTrip(benchmark::State& state, bool fDraw)
 {
     StartFonts();
     auto& texts = Texts();
@@ -102,9 +122,9 @@ void LayOut(benchmark::State& state, bool fDraw)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Paragraphs().size()));
 }
 
-void BM_LayOut(benchmark::State& state) { LayOut(state, false); }
-void BM_LayOutAndDraw(benchmark::State& state) { LayOut(state, true); }
-BENCHMARK(BM_LayOut)->Unit(benchmark::kMillisecond);
+void BM_RoundTrip(benchmark::State& state) { RoundTrip(state, false); }
+void BM_LayOutAndDraw(benchmark::State& state) { RoundTrip(state, true); }
+BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutAndDraw)->Unit(benchmark::kMillisecond);
 
 void BM_MeasureOnce(benchmark::State& state)

@@ -107,6 +107,8 @@ void CFontMgr::SelectFont(SHORT fontIndex)
 {
     FONTMGR_ASSERT(initialized, "initialized");
     gFontChanged = 1;
+    // The selected font's metrics are the cache's most recent ones already.
+    if (fontIndex == curFont && pMetrics) return;
     curFont = fontIndex;
     pMetrics = pCache->Find(WORD(fontIndex));
     if (!pMetrics) {

@@ -53,6 +53,8 @@ public:
 
     CFontTable& GetFontTable() { return fontTable; }
     const CFontMetrics* GetMetrics() const { return pMetrics; }
+    // The widths of all characters in the selected font, or null.
+    const CCharABC* GetWidthTable() const { return pMetrics ? pMetrics->Table() : nullptr; }
     const CFontMetricCache* GetCache() const { return pCache; }
     CPoint16 GetPenPos() const { return penPos; }
     CPoint16 GetScriptOffset() const { return scriptOffset; }

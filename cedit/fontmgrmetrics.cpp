@@ -19,11 +19,16 @@ void GetReferenceResolution(int x, int y, SHORT& rx, SHORT& ry)
 }
 
 CFontMetrics::CFontMetrics()
-    : pWidths(nullptr), fontIndex(0), firstChar(0), tm(), lf(), subDrop(0), superRaise(0), lineSpacing(0)
+    : pWidths(nullptr), pTable(nullptr), fontIndex(0), firstChar(0), tm(), lf(), subDrop(0), superRaise(0),
+      lineSpacing(0)
 {
 }
 
-CFontMetrics::~CFontMetrics() { BCFreeMem(pWidths); }
+CFontMetrics::~CFontMetrics()
+{
+    BCFreeMem(pWidths);
+    BCFreeMem(pTable);
+}
 
 namespace {
 // Superscript and subscript apply unless defined and clear; the other styles only when
@@ -114,6 +119,9 @@ CFontMetrics* CFontMetrics::Measure(HDC hdc, const CStoredFont& font, WORD index
         delete m;
         return nullptr;
     }
+    // Without memory for the table every character is asked for on its own.
+    m->pTable = static_cast<CCharABC*>(BCAllocMem(256 * uint32_t(sizeof(CCharABC))));
+    for (int c = 0; m->pTable && c < 256; c++) m->GetABC(BYTE(c), m->pTable[c]);
     return m;
 }
 

@@ -16,6 +16,7 @@ void GetReferenceResolution(int x, int y, SHORT& rx, SHORT& ry);
 class CFontMetrics : public CMemObject {
 public:
     CCharABC*  pWidths;       // firstChar .. lastChar
+    CCharABC*  pTable;        // all 256 characters, as GetABC answers them; null without memory
     WORD       fontIndex;
     BYTE       firstChar;
     TEXTMETRIC tm;
@@ -33,6 +34,8 @@ public:
     static CFontMetrics* Measure(HDC hdc, const CStoredFont& font, WORD index);
     // A character outside first..last measures as the default character.
     void GetABC(BYTE c, CCharABC& out) const;
+    // The widths of all 256 characters, so that a run is measured without a call per character.
+    const CCharABC* Table() const { return pTable; }
 };
 
 class CFontMetricCache : public CMemObject {

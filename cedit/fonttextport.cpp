@@ -19,6 +19,12 @@ public:
     SHORT GetDescent() override { return gFontMgr.GetDescent(); }
     SHORT GetLineGap() override { return gFontMgr.GetLineGap(); }
     void GetCharABC(BYTE ch, CCharABC& abc) override { gFontMgr.GetCharABC(ch, abc); }
+    const CCharABC* WidthTable() override { return gFontMgr.GetWidthTable(); }
+    void SelectRunFont(SHORT index, CRunFont& out) override
+    {
+        SelectFont(index);
+        out = CRunFont{gFontMgr.GetAscent(), gFontMgr.GetDescent(), gFontMgr.GetLineGap(), gFontMgr.GetWidthTable()};
+    }
     void GetCharABCOf(BYTE ch, SHORT font, CCharABC& abc) override
     {
         if (font != gFontMgr.GetCurFont()) SelectFont(font);

@@ -34,7 +34,7 @@ public:
     BOOL IsOutline() override { return 0; }
     BOOL UseAdaptiveCurves() override { return 1; }
     virtual BOOL IsXorMode() { return 0; }
-    virtual sfixed GetZoom() { return sfixed(1); }
+    sfixed GetZoom() override { return sfixed(1); }
     virtual void SetDC(HDC hdc);
     virtual void SetZoom(sfixed) {}
     virtual void SetXorMode(BOOL) {}
@@ -48,6 +48,10 @@ public:
     // The region's rectangles as one GDI region, inverted as above.
     void InvertRegion(const CTextRegion& region) override;
     void FillWrapArea(const CRect16&) override {}
+    // Through a bitmap device and the metafile playback, on this device.
+    void DrawBitmapPicture(const CVirtPoint& origin, const CRect16& rect, HBITMAP bm) override;
+    void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
+                             const METAFILEPICT& pict, float aspectScale) override;
 
     // Selects the holders' objects into hdc (0: only out of the old DC).
     void AttachDC(HDC hdc);
@@ -66,7 +70,7 @@ public:
     void SetAttr(const CPenAttr& a) override;
     const CPenAttr& GetAttr() const override { return curAttr; }
     void SetLineStyle(int style) override;
-    void SetFillColor(BYTE color);
+    void SetFillColor(BYTE color) override;
     void SetTextColor(SHORT index);
     // The font manager's entry: creates lf (1/720 inch) when fontIndex is not the font selected.
     void SelectFontMetrics(SHORT fontIndex, LOGFONT& lf);
@@ -75,7 +79,7 @@ public:
 
     void Line(const CVirtSegment& seg);
     void PolyPolygon(const CPolygonSet& set) override;
-    void Polyline(const CPoint16* points, int count);
+    void Polyline(const CPoint16* points, int count) override;
     void DrawPointList(const CPolygonSet& list) override;
     void EraseRect(const RECT& rect);
 
@@ -86,7 +90,7 @@ public:
     CRect16 WorldRectToDeviceSize(const CVirtRect& r) const;
     CVirtPoint DeviceToWorld(CPoint16 d) const;
     CVirtRect DeviceRectToWorld(const CRect16& r) const;
-    CVirtPoint DeviceToWorldSize(int32_t dx, int32_t dy) const;
+    CVirtPoint DeviceToWorldSize(int32_t dx, int32_t dy) const override;
     CVirtPoint DevicePointToWorldSize(const CVirtPoint& d) const;
 
 protected:

@@ -1,11 +1,11 @@
 // Moveable memory blocks as the printer settings (DEVMODE) and names (DEVNAMES) travel between
 // the printer information, the print dialogs and printer DCs. A handle stays valid until it is
 // freed; growing a block may give a new handle.
+// The blocks are the kernel's global memory blocks, so they pass to the print dialogs as they are.
 #pragma once
-#include "platform/kernel/wintypes.h"
+#include "platform/kernel/global.h"
 
-struct TMemBlock;
-typedef TMemBlock* HMEMBLOCK;   // null = none
+typedef HGLOBAL HMEMBLOCK;   // null = none
 
 enum : DWORD { kMaxMemBlock = 0xFFFF };   // a block stays below 64 KB, as the 16-bit records need
 

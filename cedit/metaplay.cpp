@@ -4,17 +4,14 @@
 #include "cedit/metarewr.h"
 
 namespace {
-SHORT AbsShort(int32_t v)
-{
-    SHORT s = SHORT(v);
-    return SHORT(s < 0 ? -s : s);
-}
-
 int AbsExtent(int a, int b)
 {
     int d = b - a + 1;
     return d < 0 ? -d : d;
 }
+
+// A window extent GDI takes: 0 is refused, so it becomes 1.
+SHORT WindowExtent(SHORT v) { return v ? v : 1; }
 
 BOOL IsMetafileDC(HDC hdc)
 {
@@ -89,8 +86,9 @@ void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const 
         return;
     if (IsMetafileDC(hdc)) {
         SaveDC(hdc);
-        gMetaOffsetX = AbsShort(origin.x);
-        gMetaOffsetY = AbsShort(origin.y);
+        // The origin with its sign: a picture left of or above the chart's corner stays there.
+        gMetaOffsetX = SHORT(origin.x);
+        gMetaOffsetY = SHORT(origin.y);
         sfixed sx = sfixed(AbsExtent(bounds.left, bounds.right)) /
                     sfixed(AbsExtent(imageRect.left, imageRect.right));
         sfixed sy = sfixed(AbsExtent(bounds.top, bounds.bottom)) /
@@ -124,7 +122,9 @@ void DrawMetafilePicture(const CVirtPoint& origin, const CRect16& bounds, const 
     SetViewportOrg(hdc, org.x, org.y);
     switch (MapModeFamily(pict.mm)) {
     case mmfPIXELS:
-        SetWindowExt(hdc, bounds.right, bounds.bottom);
+        // The window spans the size the picture was made with, so that a resized picture is
+        // stretched over its frame as it is in a recorded metafile.
+        SetWindowExt(hdc, WindowExtent(imageRect.right), WindowExtent(imageRect.bottom));
         SetWindowOrg(hdc, 0, 0);
         PlayMetaFile(hdc, pict.hMF);
         break;

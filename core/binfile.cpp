@@ -1,6 +1,7 @@
 #include "core/binfile.h"
 
 #include "core/message.h"
+#include "platform/kernel/filereplace.h"
 #include "resources/strids.h"
 
 #include <cstdio>
@@ -22,12 +23,12 @@ int SystemError(long result, int fallback)
 
 CBinaryFile::CBinaryFile()
     : fileDate(0), fileTime(0), fQuiet(0), fRemovable(0), fileName(nullptr), hFile(-1),
-      lastError(0), pBuffer(nullptr), pCursor(nullptr), bytesLeft(0), bytesPending(0),
+      lastError(0), pBuffer(nullptr), pCursor(nullptr), pReadLimit(nullptr), pWriteLimit(nullptr),
       fWriting(0)
 {
     // Without the buffer every Read and Write goes straight to the file.
     pBuffer = static_cast<BYTE*>(BCAllocMem(kBufferSize));
-    pCursor = pBuffer;
+    DropBuffer();
 }
 
 CBinaryFile::~CBinaryFile()
@@ -45,16 +46,32 @@ void CBinaryFile::Report(WORD messageId) const
 void CBinaryFile::Fail(WORD messageId, int error)
 {
     lastError = SHORT(error);
+    // The inline fields stop at once; bytes a failed flush left pending stay counted.
+    if (!fWriting) pReadLimit = pCursor;
+    pWriteLimit = pBuffer;
     Report(messageId);
+}
+
+void CBinaryFile::StartReading(BYTE* end)
+{
+    fWriting = 0;
+    pReadLimit = end;
+    pWriteLimit = pBuffer;
+}
+
+void CBinaryFile::StartWriting()
+{
+    fWriting = 1;
+    pCursor = pBuffer;
+    pReadLimit = pBuffer;
+    pWriteLimit = pBuffer && !lastError ? pBuffer + kBufferSize : pBuffer;
 }
 
 // Forgets the read-ahead and any bytes a failed flush left pending.
 void CBinaryFile::DropBuffer()
 {
     pCursor = pBuffer;
-    bytesLeft = 0;
-    bytesPending = 0;
-    fWriting = 0;
+    StartReading(pBuffer);
 }
 
 SHORT CBinaryFile::Close()
@@ -85,16 +102,23 @@ BOOL CBinaryFile::OpenShared(const char* name, unsigned flags, unsigned share, u
         lastError = SHORT(SystemError(-1, kReadFault));
         return 0;
     }
+    AttachHandle(h);
+    return 1;
+}
+
+void CBinaryFile::AttachHandle(int h)
+{
+    fRemovable = 0;
     hFile = h;
     DropBuffer();
     if (DosGetFileTime(h, &fileDate, &fileTime) != 0) fileDate = fileTime = 0;
     lastError = 0;
-    unsigned char c0 = static_cast<unsigned char>(fileName[0]);
-    if (c0 && c0 < 0x80 && fileName[1] == ':') {
+    const char* name = GetName();
+    unsigned char c0 = static_cast<unsigned char>(name[0]);
+    if (c0 && c0 < 0x80 && name[1] == ':') {
         char drive = char(c0 >= 'a' && c0 <= 'z' ? c0 - 'a' + 'A' : c0);
         fRemovable = DosIsRemovableDrive(drive) ? 1 : 0;
     }
-    return 1;
 }
 
 BOOL CBinaryFile::SetName(const char* name)
@@ -112,7 +136,7 @@ BOOL CBinaryFile::SetName(const char* name)
 BYTE CBinaryFile::ReadVersion(BYTE newest)
 {
     BYTE version;
-    if (!Read(&version, 1)) return 0;
+    if (!ReadBytes(&version, 1)) return 0;
     if (version == 0 || version > newest) {
         Report(version == 0 ? msgINVALID_FILE : msgUNSUPPORTED_VERSION);
         return 0;
@@ -122,7 +146,7 @@ BYTE CBinaryFile::ReadVersion(BYTE newest)
 
 BOOL CBinaryFile::ReadTag(BYTE tag, BYTE& scratch)
 {
-    if (!Read(&scratch, 1)) return 0;
+    if (!ReadBytes(&scratch, 1)) return 0;
     if (scratch != tag) {
         Report(msgINVALID_FILE);
         return 0;
@@ -133,53 +157,54 @@ BOOL CBinaryFile::ReadTag(BYTE tag, BYTE& scratch)
 BOOL CBinaryFile::Flush()
 {
     if (!fWriting) {
-        bytesLeft = 0;
         pCursor = pBuffer;
+        StartReading(pBuffer);
         return 1;
     }
-    if (!bytesPending) return 1;
+    UINT pending = BytesPending();
+    if (!pending) return 1;
     // After a failure nothing more reaches the file: later bytes would land behind a gap.
     if (lastError) return 0;
-    long n = DosWrite(hFile, pBuffer, bytesPending);
-    if (n != long(bytesPending)) {
+    long n = DosWrite(hFile, pBuffer, pending);
+    if (n != long(pending)) {
         Fail(msgWRITE_ERROR, SystemError(n, kWriteFault));
         return 0;
     }
-    pCursor = pBuffer;
-    bytesPending = 0;
+    StartWriting();
     return 1;
 }
 
 BOOL CBinaryFile::Read(void* buffer, UINT count)
 {
+    if (count && pReadLimit - pCursor >= ptrdiff_t(count)) return ReadBytes(buffer, count);
     if (lastError) return 0;
     if (fWriting) {
         if (!Flush()) return 0;
-        fWriting = 0;
-        bytesLeft = 0;
         pCursor = pBuffer;
+        StartReading(pBuffer);
     }
     BYTE* dst = static_cast<BYTE*>(buffer);
     UINT rest = count;
-    if (pBuffer) {
-        if (!bytesLeft && count < kBufferSize) {
-            long n = DosRead(hFile, pBuffer, kBufferSize);
-            if (n < 0) {
-                Fail(msgREAD_ERROR, SystemError(n, kReadFault));
-                return 0;
-            }
-            bytesLeft = WORD(n);
-            pCursor = pBuffer;
-        }
-        UINT take = rest < bytesLeft ? rest : bytesLeft;
+    // What the buffer holds is taken; a rest smaller than the buffer comes through a new
+    // read-ahead, a larger one straight from the file.
+    for (int fill = 0; pBuffer && fill < 2; fill++) {
+        UINT take = rest < BytesLeft() ? rest : BytesLeft();
         if (take) {
             std::memcpy(dst, pCursor, take);
             pCursor += take;
             dst += take;
-            bytesLeft = WORD(bytesLeft - take);
             rest -= take;
         }
         if (!rest) return 1;
+        if (rest >= kBufferSize) break;
+        long n = DosRead(hFile, pBuffer, kBufferSize);
+        if (n < 0) {
+            Fail(msgREAD_ERROR, SystemError(n, kReadFault));
+            return 0;
+        }
+        pCursor = pBuffer;
+        StartReading(pBuffer + n);
+        if (n < long(rest)) break;   // the end of the file: a read error below
     }
     long n = DosRead(hFile, dst, rest);
     if (n != long(rest)) {
@@ -203,26 +228,23 @@ BOOL CBinaryFile::HugeRead(void* buffer, DWORD count)
 
 BOOL CBinaryFile::Write(const void* buffer, UINT count)
 {
+    if (count && pWriteLimit - pCursor >= ptrdiff_t(count)) return WriteBytes(buffer, count);
     if (lastError) return 0;
     if (!fWriting) {
         // Writing starts at the logical position: step back over the read-ahead.
-        if (bytesLeft && DosSeek(hFile, -long(bytesLeft), 1) < 0) {
+        UINT left = BytesLeft();
+        if (left && DosSeek(hFile, -long(left), 1) < 0) {
             Fail(msgWRITE_ERROR, SystemError(-1, kWriteFault));
             return 0;
         }
-        bytesLeft = 0;
-        bytesPending = 0;
-        pCursor = pBuffer;
-        fWriting = 1;
+        StartWriting();
+        if (pWriteLimit - pCursor >= ptrdiff_t(count)) return count ? WriteBytes(buffer, count) : 1;
     }
-    if (pBuffer && count <= kBufferSize && UINT(kBufferSize - bytesPending) >= count) {
-        if (count) std::memcpy(pCursor, buffer, count);
-        pCursor += count;
-        bytesPending = WORD(bytesPending + count);
-        return 1;
-    }
+    // Data that does not fit into the free part of the buffer is never split: the buffer is
+    // written out and the new data goes into the empty buffer, or directly to the file when it
+    // is larger than the buffer.
     if (!Flush()) return 0;
-    if (!count) return 1;
+    if (pWriteLimit - pCursor >= ptrdiff_t(count)) return count ? WriteBytes(buffer, count) : 1;
     long n = DosWrite(hFile, buffer, count);
     if (n != long(count)) {
         Fail(msgWRITE_ERROR, SystemError(n, kWriteFault));
@@ -283,23 +305,29 @@ LONG CBinaryFile::Seek(LONG position)
 
 LONG CBinaryFile::SeekRel(LONG delta)
 {
-    if (!fWriting && bytesLeft) {
-        if (DosSeek(hFile, -long(bytesLeft), 1) < 0) return -1;
+    if (UINT left = BytesLeft()) {
+        if (DosSeek(hFile, -long(left), 1) < 0) return -1;
     }
     Flush();
     return LONG(DosSeek(hFile, delta, 1));
 }
 
-LONG CBinaryFile::Tell() { return CBinaryFile::SeekRel(0); }
+LONG CBinaryFile::Tell()
+{
+    // The logical position from the system's and the buffer's: nothing is written or dropped
+    // on the way. Bytes a failed flush left pending never reached the file.
+    long pos = DosSeek(hFile, 0, 1);
+    if (pos < 0) return -1;
+    if (fWriting) return LONG(lastError ? pos : pos + long(BytesPending()));
+    return LONG(pos - long(BytesLeft()));
+}
 
 LONG CBinaryFile::Size()
 {
-    LONG here = CBinaryFile::Tell();
-    if (here < 0) return -1;
-    CBinaryFile::Seek(0);
-    LONG end = LONG(DosSeek(hFile, 0, 2));
-    CBinaryFile::Seek(here);
-    return end;
+    // What is pending belongs to the file; the read-ahead and the position stay as they are.
+    if (hFile < 0) return -1;
+    if (fWriting) Flush();
+    return LONG(DosFileLength(hFile));
 }
 
 SHORT CBinaryFile::GetError() { return lastError; }
@@ -309,41 +337,31 @@ BOOL CBinaryFile::MakeTempName(const char* drive, const char* dir, const char* e
 {
     if (!result || size <= 0) return 0;
     if (!ext) ext = ".TMP";
-    // The fixed part: drive, folder with its separator; the name and extension follow.
-    char head[4096];
-    int h = 0;
-    auto put = [&](char c) {
-        if (h < int(sizeof head) - 1) head[h] = c;
-        ++h;
-    };
-    if (drive && drive[0]) { put(drive[0]); put(':'); }
-    if (dir && dir[0]) {
-        size_t len = std::strlen(dir);
-        for (size_t i = 0; i < len; ++i) put(dir[i]);
-        if (dir[len - 1] != '/' && dir[len - 1] != '\\') put('/');
-    }
-    if (h >= int(sizeof head) - 1) return 0;
-    head[h] = 0;
-    const char* dot = (ext[0] && ext[0] != '.') ? "." : "";
-
-    char path[sizeof head + 32];
-    for (long n = 0; n < kMaxTempNumber; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "TD4%05ld", n);
-        int len = std::snprintf(path, sizeof path, "%s%s%s%s", head, name, dot, ext);
-        if (len < 0 || len >= int(sizeof path) || len >= size) return 0;
-        if (FileExists(path)) continue;
-        int fd = DosOpen(path, DOS_O_RDWR | DOS_O_CREAT | DOS_O_EXCL | DOS_O_BINARY, DOS_SH_DENYNO,
-                         DOS_S_IREAD | DOS_S_IWRITE);
-        if (fd >= 0) {
-            DosClose(fd);
-            std::memcpy(result, path, size_t(len) + 1);
-            return 1;
+    // The folder: drive and directory with its separator; the name and extension follow.
+    size_t dirLen = dir ? std::strlen(dir) : 0;
+    char* head = static_cast<char*>(BCAllocMem(uint32_t(dirLen + 4)));
+    char* dotted = static_cast<char*>(BCAllocMem(uint32_t(std::strlen(ext) + 2)));
+    BOOL ok = head && dotted;
+    if (ok) {
+        size_t h = 0;
+        if (drive && drive[0]) {
+            head[h++] = drive[0];
+            head[h++] = ':';
         }
-        // Taken between the test and the create: try the next number; else the folder fails.
-        if (!FileExists(path)) return 0;
+        if (dirLen) {
+            std::memcpy(head + h, dir, dirLen);
+            h += dirLen;
+            if (dir[dirLen - 1] != '/' && dir[dirLen - 1] != '\\') head[h++] = '/';
+        }
+        head[h] = 0;
+        std::snprintf(dotted, std::strlen(ext) + 2, "%s%s", (ext[0] && ext[0] != '.') ? "." : "", ext);
+        int fd = DosCreateTempFile(head, dotted, DOS_SH_DENYNO, 0, result, size);
+        ok = fd >= 0;
+        if (ok) DosClose(fd);
     }
-    return 0;
+    BCFreeMem(head);
+    BCFreeMem(dotted);
+    return ok;
 }
 
 BOOL CBinaryFile::GetFileTime(WORD& time, WORD& date)

@@ -57,18 +57,21 @@ public:
     // Opens the chart's file object on the name and reads the body, asking and telling the user
     // as the file's state requires.
     BOOL Open(const char* name);
-    // The chart body; a failed read leaves the chart without objects.
+    // The chart body; a failed read leaves the chart without objects. A body read as it stands
+    // after a save that never finished leaves the chart untitled.
     BOOL Read(CSharedFile& file);
     // The chart body; on success the chart counts as saved.
     BOOL Write(CSharedFile& file);
-    // The safe save into the chart's own file through a temporary file beside it.
+    // The safe save: the chart is written whole into a temporary file beside the chart's file
+    // and takes its place.
     BOOL Save();
-    // Writes into a file the caller created or opened and makes it the chart's file (taking
-    // it over only on success).
+    // Writes the chart, the same way, in the place of a file the caller created or opened and
+    // holds, and makes that file the chart's file (taking it over only on success).
     BOOL SaveAs(CChartFile* pNewFile);
     // The clip body: a new container holding the clip's objects, all selected, or null.
     CPhysContainer* ReadClip(CSharedFile& file);
-    // Copies of the selection as a clip body; the file is closed on success.
+    // Copies of the selection as a clip body, in the place of the file the caller created or
+    // opened and holds; the file is closed on success.
     BOOL WriteClip(CSharedFile& file);
 
     CUndoMenuState* GetUndoState() { return &undoState; }
@@ -91,8 +94,9 @@ private:
     // Roll-back of a failed step: the chart as after the commit that began it.
     void RollBack(BOOL16 modified, BOOL16 modifiedBefore);
     BOOL WriteBody(CSharedFile& file);
-    BOOL ReadBody(CSharedFile& file);
+    // *pInterrupted: the counter stayed odd and the user chose to read the body as it stands.
+    BOOL ReadBody(CSharedFile& file, BOOL* pInterrupted);
     // Waits out another program's save of the body (the counter odd).
-    BOOL WaitForBody(CSharedFile& file);
+    BOOL WaitForBody(CSharedFile& file, BOOL* pInterrupted);
     BOOL ShowInUse(CSharedFile& file, const char* name);
 };

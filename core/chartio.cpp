@@ -40,28 +40,6 @@ BOOL ReadBodyVersion(CSharedFile& file, BYTE version)
     return 0;
 }
 
-// The temporary file of a save is made in the folder of the chart's file.
-BOOL TempNameBeside(CSharedFile& maker, const char* chartName, char* out, int size)
-{
-    size_t len = std::strlen(chartName);
-    size_t start = 0;
-    char drive[2] = {0, 0};
-    if (len >= 2 && chartName[1] == ':') {
-        drive[0] = chartName[0];
-        start = 2;
-    }
-    size_t end = start;
-    for (size_t i = start; i < len; i++)
-        if (chartName[i] == '/' || chartName[i] == '\\') end = i + 1;
-    char* dir = static_cast<char*>(BCAllocMem(uint32_t(end - start + 1)));
-    if (!dir) return 0;
-    std::memcpy(dir, chartName + start, end - start);
-    dir[end - start] = 0;
-    BOOL ok = maker.MakeTempName(drive[0] ? drive : nullptr, dir, ".TDC", out, size);
-    BCFreeMem(dir);
-    return ok;
-}
-
 char* CopyText(const char* text)
 {
     size_t len = std::strlen(text);
@@ -70,11 +48,42 @@ char* CopyText(const char* text)
     return p;
 }
 
-void Discard(CChartFile* pTemp, const char* tempName)
+// A new body for `file` (held for writing) goes into a temporary file beside it, which is then
+// put in the file's place; `file` goes on with the new file. The result of putting it in place,
+// or -1 when the temporary file could not be made, written or forced to disk (it is gone then).
+// After rpNOTDONE the complete temporary file is in `temp`, for the caller to keep or discard.
+template <class F>
+int ReplaceBody(CSharedFile& file, const char* name, CSharedFile::TMagic magic, const char* ext,
+                CSharedFile& temp, F writeBody)
 {
-    pTemp->Close();
-    DosDelete(tempName);
+    if (temp.CreateBeside(name, magic, file.GetCounter(), ext) != CSharedFile::shCREATED) return -1;
+    temp.fRemovable = file.fRemovable;
+    if (!writeBody(temp)) {
+        temp.Discard();
+        return -1;
+    }
+    int placed = temp.PutInPlace();
+    if (placed == rpUNWRITTEN) {
+        temp.Discard();
+        return -1;
+    }
+    if (placed != rpNOTDONE && !file.TakeOver(temp, name)) placed = rpUNSAFE;
+    return placed;
+}
+
+// ReplaceBody for a file that is given up when it cannot be replaced: 1 when the new file took
+// its place (the user is told when its folder could not be forced to disk).
+template <class F> BOOL ReplaceOrNot(CSharedFile& file, CSharedFile::TMagic magic, const char* ext, F writeBody)
+{
+    char* name = CopyText(file.GetName());
+    CSharedFile* pTemp = name ? new CSharedFile : nullptr;
+    int placed = pTemp ? ReplaceBody(file, name, magic, ext, *pTemp, writeBody) : -1;
+    if (!pTemp) gMessages.Message(msgNO_MEMORY, mbOK);
+    if (placed == rpNOTDONE) pTemp->Discard();
     delete pTemp;
+    BCFreeMem(name);
+    if (placed == rpUNSAFE) gMessages.Message(msgDISK_FAILED, mbOK);
+    return placed == rpDONE || placed == rpUNSAFE;
 }
 
 }  // namespace
@@ -112,34 +121,41 @@ BOOL CChart::Open(const char* name)
         return 0;
     }
     BOOL ok = Read(*pFile);
-    if (ok && state == CSharedFile::shHELD && !pFile->TakeHold()) {
+    // A body whose save never finished is read as it stands into an untitled chart; the file
+    // stays as it was.
+    BOOL fInterrupted = ok && fUntitled;
+    if (ok && state == CSharedFile::shHELD && !fInterrupted && !pFile->TakeHold()) {
         gMessages.Message(msgWRITE_ERROR, mbOK);
+        DeleteAll();
         ok = 0;
     }
     // Only a held file on a fixed drive stays open, keeping other users from writing it.
-    if (!ok || state != CSharedFile::shHELD || pFile->fRemovable) pFile->Close();
+    if (!ok || state != CSharedFile::shHELD || fInterrupted || pFile->fRemovable) pFile->Close();
     return ok;
 }
 
-BOOL CChart::WaitForBody(CSharedFile& file)
+BOOL CChart::WaitForBody(CSharedFile& file, BOOL* pInterrupted)
 {
-    // A file this program holds for writing is written by nobody else: an odd counter there is
-    // an interrupted save, which taking the hold gives up.
-    if (file.IsWriteHeld()) return 1;
-    int reads = 1;
-    while (file.GetCounter() & 1) {
-        if (reads >= kCounterReads && !ShowInUse(file, file.GetName())) return 0;
+    // An odd counter: another program is writing the body, or a write never finished. The
+    // counter is read again, four readings in all; then the user decides, and a body still
+    // odd after Yes is read as it stands.
+    *pInterrupted = 0;
+    for (int reads = 1; file.GetCounter() & 1; reads++) {
+        if (reads > kCounterReads) {
+            *pInterrupted = 1;
+            return 1;
+        }
+        if (reads == kCounterReads && !ShowInUse(file, file.GetName())) return 0;
         WORD counter;
         if (!file.ReadCounter(counter)) return 0;
-        reads++;
     }
     return 1;
 }
 
-BOOL CChart::ReadBody(CSharedFile& file)
+BOOL CChart::ReadBody(CSharedFile& file, BOOL* pInterrupted)
 {
     WORD counter;
-    if (file.Seek(0) != 0 || !file.ReadCounter(counter) || !WaitForBody(file)) return 0;
+    if (file.Seek(0) != 0 || !file.ReadCounter(counter) || !WaitForBody(file, pInterrupted)) return 0;
     if (!ReadBodyVersion(file, kChartVersion)) return 0;
     BYTE scratch;
     if (!file.ReadTag(kTagSetup, scratch) || !chartSetup.Read(file) ||
@@ -156,11 +172,12 @@ BOOL CChart::ReadBody(CSharedFile& file)
 
 BOOL CChart::Read(CSharedFile& file)
 {
-    if (!ReadBody(file)) {
+    BOOL fInterrupted = 0;
+    if (!ReadBody(file, &fInterrupted)) {
         DeleteAll();
         return 0;
     }
-    fUntitled = 0;
+    fUntitled = fInterrupted;
     return 1;
 }
 
@@ -190,14 +207,13 @@ BOOL CChart::Save()
     BOOL16 fRemovable = pFile->fRemovable;
     // The name is kept apart: opening the file again replaces the file object's copy.
     char* name = CopyText(pFile->GetName());
-    int size = name ? int(std::strlen(name)) + 32 : 0;
-    char* tempName = name ? static_cast<char*>(BCAllocMem(uint32_t(size))) : nullptr;
+    CChartFile* pTemp = name ? new CChartFile : nullptr;
     auto done = [&](BOOL result) {
+        delete pTemp;
         BCFreeMem(name);
-        BCFreeMem(tempName);
         return result;
     };
-    if (!tempName) {
+    if (!pTemp) {
         gMessages.Message(msgNO_MEMORY, mbOK);
         return done(0);
     }
@@ -206,62 +222,56 @@ BOOL CChart::Save()
         gMessages.MessageArg(msgDISK_GONE, drive, mbOK);
         return done(0);
     }
-
-    CChartFile* pTemp = new CChartFile;
-    if (!pTemp || !TempNameBeside(*pTemp, name, tempName, size) ||
-        pTemp->CreateReserved(tempName, kChart) != CSharedFile::shCREATED) {
-        delete pTemp;
-        gMessages.Message(msgNO_TEMP_FILE, mbOK);
-        return done(0);
-    }
-    pTemp->fRemovable = fRemovable;
-    if (!WriteBody(*pTemp)) {
-        Discard(pTemp, tempName);
-        gMessages.Message(msgNO_TEMP_FILE, mbOK);
-        return done(0);
-    }
-
-    // The body can only go into the chart's file while this program holds it for writing.
+    // The new chart can only take the place of the chart's file while this program holds it
+    // for writing.
     if (!pFile->IsOpen()) {
         pFile->Open(name, kChart);
         pFile->fRemovable = fRemovable;
     }
-    if (!pFile->IsWriteHeld() || !pFile->TakeHold()) {
-        if (!pFile->IsWriteHeld()) pFile->Close();
-        Discard(pTemp, tempName);
+    if (!pFile->IsWriteHeld()) {
+        pFile->Close();
         gMessages.MessageArg(msgACCESS_DENIED, name, mbOK);
         return done(0);
     }
 
-    BOOL fTouched = 0;
-    if (pTemp->CopyBodyFrom(*pFile, &fTouched)) {
-        Discard(pTemp, tempName);
+    int placed = ReplaceBody(*pFile, name, kChart, ".TDC", *pTemp,
+                             [&](CSharedFile& temp) { return WriteBody(temp); });
+    if (placed < 0) {
         if (fRemovable) pFile->Close();
-        fModified = fModifiedBefore = 0;
-        return done(1);
-    }
-    if (!fTouched) {
-        // The chart's file is as it was; the save is given up.
-        Discard(pTemp, tempName);
-        gMessages.Message(msgDISK_FAILED, mbOK);
+        gMessages.Message(msgNO_TEMP_FILE, mbOK);
         return done(0);
     }
-
-    // The chart's file was partly overwritten: the complete temporary file takes its place and
-    // the chart stays modified.
-    pFile->Close();
-    BOOL fDeleted = DosDelete(name) == 0;
-    AskTwo(fDeleted ? msgCORRUPT_SAVED_AS : msgSAVED_AS, name, tempName, mbOK);
-    delete pFile;
-    pFile = pTemp;
+    if (placed == rpNOTDONE) {
+        if (!pTemp->KeepAside()) {
+            pTemp->Discard();
+            if (fRemovable) pFile->Close();
+            gMessages.Message(msgDISK_FAILED, mbOK);
+            return done(0);
+        }
+        // The chart's file stays as it was; the chart lives on in the temporary file beside
+        // it, which holds all of it, and stays modified.
+        char* tempName = CopyText(pTemp->GetName());
+        pFile->Close();
+        pFile->TakeOver(*pTemp, tempName ? tempName : pTemp->GetName());
+        AskTwo(msgSAVED_AS, name, pFile->GetName(), mbOK);
+        BCFreeMem(tempName);
+        if (fRemovable) pFile->Close();
+        return done(0);
+    }
     if (fRemovable) pFile->Close();
-    return done(0);
+    // In place, but the folder may not be on the disk yet: the user hears of it.
+    if (placed == rpUNSAFE) gMessages.Message(msgDISK_FAILED, mbOK);
+    fModified = fModifiedBefore = 0;
+    return done(1);
 }
 
 BOOL CChart::SaveAs(CChartFile* pNewFile)
 {
     Commit();
-    if (!pNewFile || !pNewFile->TakeHold() || !Write(*pNewFile)) return 0;
+    if (!pNewFile || !pNewFile->IsWriteHeld() ||
+        !ReplaceOrNot(*pNewFile, kChart, ".TDC", [&](CSharedFile& temp) { return WriteBody(temp); }))
+        return 0;
+    fModified = fModifiedBefore = 0;
     if (pNewFile != pFile) {
         delete pFile;
         pFile = pNewFile;
@@ -273,7 +283,8 @@ BOOL CChart::SaveAs(CChartFile* pNewFile)
 CPhysContainer* CChart::ReadClip(CSharedFile& file)
 {
     WORD counter;
-    if (file.Seek(0) != 0 || !file.ReadCounter(counter) || !WaitForBody(file)) return nullptr;
+    BOOL fInterrupted = 0;
+    if (file.Seek(0) != 0 || !file.ReadCounter(counter) || !WaitForBody(file, &fInterrupted)) return nullptr;
     BYTE scratch;
     if (!ReadBodyVersion(file, kClipVersion) || !file.ReadTag(kTagObjects, scratch)) return nullptr;
     CPhysContainer* pClip = new CPhysContainer;
@@ -297,12 +308,14 @@ CPhysContainer* CChart::ReadClip(CSharedFile& file)
 
 BOOL CChart::WriteClip(CSharedFile& file)
 {
-    if (!pSelection || file.Seek(0) != 0 || !file.TakeHold() || !file.StartBody()) return 0;
-    const BYTE head[2] = {kClipVersion, kTagObjects};
-    if (!file.Write(head, 2)) return 0;
+    if (!pSelection || !file.IsWriteHeld()) return 0;
     CPhysContainer* pCopies = CopyObjects(*pSelection);
     if (!pCopies) return 0;
-    BOOL ok = pCopies->Write(file) && file.FinishBody();
+    BOOL ok = ReplaceOrNot(file, CSharedFile::kClipMagic, ".TDI", [&](CSharedFile& temp) {
+        const BYTE head[2] = {kClipVersion, kTagObjects};
+        return temp.Seek(0) == 0 && temp.StartBody() && temp.Write(head, 2) && pCopies->Write(temp) &&
+               temp.FinishBody();
+    });
     delete pCopies;
     if (ok) ok = file.Close() == 0;
     return ok;

@@ -105,8 +105,10 @@ BOOL CChartSetup::FromRecord(const BYTE* in, BOOL fOldForm)
     if (!IsSound(GetLong(in), GetLong(in + 4), GetShort(in + 8), GetShort(in + 10), printable,
                  margins))
         return 0;
-    canvasWidth = GetLong(in);
-    canvasHeight = GetLong(in + 4);
+    // A canvas fitted to whole pages may pass the largest one (after a printer change): it is
+    // held there rather than losing the chart.
+    canvasWidth = Cap(GetLong(in));
+    canvasHeight = Cap(GetLong(in + 4));
     pagesAcross = GetShort(in + 8);
     pagesDown = GetShort(in + 10);
     printableRect = printable;
@@ -143,7 +145,7 @@ BOOL CChartSetup::IsSound(int32_t width, int32_t height, SHORT across, SHORT dow
     if (m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0) return 0;
     if (p.right - p.left + 1 < kMinPrintable || p.bottom - p.top + 1 < kMinPrintable) return 0;
     if (across < 1 || down < 1) return 0;
-    return width >= 1 && width <= kMaxCanvas && height >= 1 && height <= kMaxCanvas;
+    return width >= 1 && height >= 1;
 }
 
 BOOL CChartSetup::Read(CBinaryFile& file)

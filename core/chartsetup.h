@@ -62,6 +62,7 @@ public:
     CPrinterSetup* pPrintInfo;   // owned; null only when memory was short
 
 private:
+    // A canvas of any size from 1 up (FromRecord holds it to the largest).
     static BOOL IsSound(int32_t width, int32_t height, SHORT across, SHORT down,
                         const CRect16& printable, const CRect16& margins);
     void CopyRecord(const CChartSetup& other);

@@ -5,6 +5,7 @@
 
 #include "core/binfile.h"
 #include "core/handle.h"
+#include "core/linepath.h"
 #include "core/message.h"
 #include "core/objlist.h"
 #include "core/settings.h"
@@ -114,7 +115,7 @@ BOOL CLink::Read(CBinaryFile& file)
         file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
-    if (!file.Read(head + 1, 2)) {
+    if (!file.ReadBytes(head + 1, 2)) {
         file.Report(msgUNSUPPORTED_VERSION);
         return 0;
     }
@@ -140,7 +141,7 @@ BOOL CLink::Read(CBinaryFile& file)
     }
     chartName = name;
     BYTE rect[8];
-    if (!file.Read(rect, 8)) return 0;
+    if (!file.ReadBytes(rect, 8)) return 0;
     viewRect = GetRect16(rect);
     return 1;
 }
@@ -155,10 +156,10 @@ BOOL CLink::Write(CBinaryFile& file) const
     BYTE rect[8];
     PutRect16(rect, viewRect);
     BYTE nul = 0;
-    file.Write(head, 3);
+    file.WriteBytes(head, 3);
     file.Write(name, UINT(length - 1));
-    file.Write(&nul, 1);
-    return file.Write(rect, 8);
+    file.WriteBytes(&nul, 1);
+    return file.WriteBytes(rect, 8);
 }
 
 // ---- attachment nodes ----
@@ -407,8 +408,10 @@ SHORT CObject::SideMet(const CSegment16& seg)
 
 SHORT CObject::GetSideToward(const CSegment16& seg) { return SideMet(seg); }
 
-SHORT CObject::GetExitSide(CPoint16 endPoint, CPoint16)
+SHORT CObject::GetExitSide(const CLinePath& path, BOOL fromStart)
 {
+    if (!path.pointQty) return 0;
+    CPoint16 endPoint = fromStart ? path.FirstPoint() : path.LastPoint();
     CRect16 r = GetLocalBounds() + CPoint16(origin);
     CPoint16 centre(SHORT(r.left + (r.right - r.left) / 2), SHORT(r.top + (r.bottom - r.top) / 2));
     auto extent = [](int a, int b) { int d = b - a + 1; return d < 0 ? -d : d; };
@@ -470,7 +473,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
         return 0;
     }
     BYTE flag[2];
-    if (!file.Read(flag, 2)) return 0;
+    if (!file.ReadBytes(flag, 2)) return 0;
     delete pLink;
     pLink = nullptr;
     if (GetWord(flag)) {
@@ -486,7 +489,7 @@ BOOL CObject::ReadBase(CBinaryFile& file)
         pLink = link;
     }
     BYTE rest[12];
-    if (!file.Read(rest, 12)) return 0;
+    if (!file.ReadBytes(rest, 12)) return 0;
     origin = CVirtPoint(GetWord(rest), GetWord(rest + 2));
     localBounds = GetRect16(rest + 4);
     return 1;
@@ -497,13 +500,13 @@ BOOL CObject::WriteBase(CBinaryFile& file)
     TASSERT(objState == stsNORMAL);
     BYTE head[3] = {kBaseVersion, 0, 0};
     PutWord(head + 1, pLink ? 1 : 0);
-    file.Write(head, 3);
+    file.WriteBytes(head, 3);
     if (pLink) pLink->Write(file);
     BYTE rest[12];
     PutWord(rest, WORD(origin.x));
     PutWord(rest + 2, WORD(origin.y));
     PutRect16(rest + 4, localBounds);
-    return file.Write(rest, 12);
+    return file.WriteBytes(rest, 12);
 }
 
 BOOL CObject::SetLink(const char* chartName, const CRect16& viewRect)

@@ -15,6 +15,7 @@ class CAttrBlock;
 class CBinaryFile;
 class CHandle;
 class CLineObj;
+class CLinePath;
 class CObjContainer;
 class CObject;
 class CShapeObj;
@@ -162,9 +163,9 @@ public:
     virtual void GetDefaultBounds(CRect16& r);
     virtual void ResizeCorner(int corner, const CVirtPoint& pt);
     virtual void SetFrame(const CVirtRect& r);
-    // The side at which a line end leaves this object: endPoint is the line's end point and
-    // neighbour the point next to it on the line.
-    virtual SHORT GetExitSide(CPoint16 endPoint, CPoint16 neighbour);
+    // The side at which a line end leaves this object: the first point of path (fromStart) or
+    // its last point.
+    virtual SHORT GetExitSide(const CLinePath& path, BOOL fromStart);
     virtual SHORT GetSideToward(const CSegment16& seg);
 
     // A new empty object of a registered kind; null when memory is short or, for a signature

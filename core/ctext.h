@@ -23,7 +23,8 @@ enum : WORD {
 
 enum : WORD {
     TT_EOS_SIZE = 2,
-    TEXT_LIMIT = 32000,   // most bytes a buffer ever holds
+    TEXT_LIMIT = 32000,          // most bytes a buffer grows to
+    TEXT_STORED_LIMIT = 32008,   // most bytes a stored text holds: other writers round up by 8
 };
 
 // The alignment word.

@@ -39,7 +39,7 @@ BOOL CText::Load(CBinaryFile& file)
 
     // h[i] holds the byte at offset i + 1 of the record.
     WORD n = GetWord(h + 15);
-    if (n < TT_EOS_SIZE || n > TEXT_LIMIT) {
+    if (n < TT_EOS_SIZE || n > TEXT_STORED_LIMIT) {
         gMessages.Message(msgINVALID_FILE);
         return 0;
     }

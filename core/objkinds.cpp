@@ -1,6 +1,9 @@
 #include "core/objkinds.h"
 
 #include "core/cobject.h"
+#include "core/objbitm.h"
+#include "core/objline.h"
+#include "core/objmeta.h"
 #include "core/shapeobj.h"
 #include "core/textobj.h"
 
@@ -8,4 +11,7 @@ void RegisterChartObjectKinds()
 {
     RegisterObjectKind({otSHAPE, CShapeObj::Create, nullptr, nullptr});
     RegisterObjectKind({otTEXT, CTextObj::Create, nullptr, nullptr});
+    RegisterObjectKind({otBITMAP, CBitmapObj::Create, nullptr, nullptr});
+    RegisterObjectKind({otMETAFILE, CMetafileObj::Create, nullptr, nullptr});
+    RegisterLineKind();
 }

@@ -2,5 +2,5 @@
 // one function the program and the tests call.
 #pragma once
 
-// Shapes and free texts.
+// Shapes, free texts, lines, bitmaps and metafile pictures.
 void RegisterChartObjectKinds();

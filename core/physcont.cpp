@@ -107,7 +107,7 @@ BOOL CPhysContainer::Write(CBinaryFile& file)
     for (CObjHandle* node = head.next; ok && node != &head; node = node->next) {
         CObject* obj = node->pObject;
         BYTE signature = obj->GetClassId();
-        ok = file.Write(&signature, 1) && obj->Write(file);
+        ok = file.WriteByte(signature) && obj->Write(file);
         if (ok) written++;
     }
     for (CObjHandle* node = head.next; node != &head; node = node->next) node->pObject->listNumber = 0;
@@ -176,7 +176,7 @@ BOOL CPhysContainer::Read(CBinaryFile& file)
         ok = file.Seek(LONG(fontPos)) >= 0 && fonts.pTable->Read(file) && file.Seek(first) >= 0;
         for (WORD i = 1; ok && i <= qty; i++) {
             BYTE signature;
-            if (!file.Read(&signature, 1)) {
+            if (!file.ReadByte(signature)) {
                 ok = 0;
                 break;
             }

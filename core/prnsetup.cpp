@@ -11,20 +11,8 @@ namespace {
 
 TPrinterSetupMaker gpMaker = nullptr;
 
-BOOL ReadWord(CBinaryFile& file, WORD& value)
-{
-    BYTE b[2];
-    if (!file.Read(b, 2)) return 0;
-    value = GetWord(b);
-    return 1;
-}
-
-BOOL WriteWord(CBinaryFile& file, WORD value)
-{
-    BYTE b[2];
-    PutWord(b, value);
-    return file.Write(b, 2);
-}
+BOOL ReadWord(CBinaryFile& file, WORD& value) { return file.ReadWord(value); }
+BOOL WriteWord(CBinaryFile& file, WORD value) { return file.WriteWord(value); }
 
 // One name of the record: a length word and that many bytes, all of them consumed. `fFits` is
 // cleared when the name is not terminated inside its bytes or longer than 79 characters. 0 when

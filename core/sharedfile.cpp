@@ -66,37 +66,29 @@ void CSharedFile::FillHolder()
 
 void CSharedFile::ClearHolder() { std::memset(header + kNameAt, 0, kNameSize); }
 
-// Header bytes go straight to the handle: the body's buffer is written out first and the
-// position is put back afterwards.
+// Header bytes go straight to their place in the file; the body's buffer and position stay.
 BOOL CSharedFile::WriteRaw(LONG offset, const void* data, UINT count, BOOL keepTime)
 {
     if (!IsOpen()) return 0;
-    LONG here = CBinaryFile::Tell();
-    if (here < 0) return 0;
     WORD date = 0, time = 0;
     BOOL haveTime = keepTime && DosGetFileTime(hFile, &date, &time) == 0;
-    BOOL ok = DosSeek(hFile, offset, 0) == offset && DosWrite(hFile, data, count) == long(count);
+    BOOL ok = DosWriteAt(hFile, offset, data, count) == long(count);
     if (haveTime) DosSetFileTime(hFile, date, time);
-    if (ok) ok = DosFlushToDisk(hFile) == 0;
-    if (DosSeek(hFile, here, 0) != here) ok = 0;
     return ok;
 }
 
 BOOL CSharedFile::ReadRaw(LONG offset, void* data, UINT count)
 {
-    if (!IsOpen()) return 0;
-    LONG here = CBinaryFile::Tell();
-    if (here < 0) return 0;
-    BOOL ok = DosSeek(hFile, offset, 0) == offset && DosRead(hFile, data, count) == long(count);
-    if (DosSeek(hFile, here, 0) != here) ok = 0;
-    return ok;
+    return IsOpen() && DosReadAt(hFile, offset, data, count) == long(count);
 }
 
-BOOL CSharedFile::WriteHeader()
+BOOL CSharedFile::WriteHeader() { return PutHeader(1); }
+
+BOOL CSharedFile::PutHeader(BOOL keepTime)
 {
     std::memset(header + kVersionAt, 0, kVersionSize);
     std::memcpy(header + kVersionAt, kVersionText, sizeof kVersionText);
-    return WriteRaw(0, header, kHeaderSize, 1);
+    return WriteRaw(0, header, kHeaderSize, keepTime);
 }
 
 BOOL CSharedFile::ReadHeader()
@@ -209,15 +201,20 @@ SHORT CSharedFile::Open(const char* name, TMagic magic)
 
 SHORT CSharedFile::CheckHeader(TMagic magic, SHORT invalid)
 {
-    LONG raw = CBinaryFile::Size();
-    if (raw >= 0 && raw < kHeaderSize) {
+    BYTE in[kHeaderSize];
+    long n = DosReadAt(hFile, 0, in, kHeaderSize);
+    if (n >= 0 && n < kHeaderSize) {
         SetMagic(magic);
         return invalid;
     }
-    if (raw < 0 || !ReadHeader()) {
+    if (n < 0) {
         CBinaryFile::Close();
         return shNOREAD;
     }
+    std::memcpy(header, in, kHeaderSize);
+    // The texts are terminated whatever the file holds.
+    header[kNameAt + kNameSize - 1] = 0;
+    header[kHeaderSize - 1] = 0;
     if (GetMagic() != magic) {
         SetMagic(magic);
         return invalid;
@@ -287,17 +284,6 @@ SHORT CSharedFile::Create(const char* name, TMagic magic)
     return StartNew(name, magic);
 }
 
-SHORT CSharedFile::CreateReserved(const char* name, TMagic magic)
-{
-    if (IsOpen()) Close();
-    fHoldPending = 0;
-    if (!OpenShared(name, kOpenWrite, DOS_SH_DENYWR, kPermRW)) {
-        DosDelete(name);
-        return state = shNOOPEN;
-    }
-    return StartNew(name, magic);
-}
-
 SHORT CSharedFile::StartNew(const char* name, TMagic magic)
 {
     SetMagic(magic);
@@ -312,79 +298,61 @@ SHORT CSharedFile::StartNew(const char* name, TMagic magic)
     return state = shCREATED;
 }
 
-BOOL CSharedFile::CopyBodyFrom(CSharedFile& dest, BOOL* pTouched)
+SHORT CSharedFile::CreateBeside(const char* name, TMagic magic, WORD counter, const char* ext)
 {
-    BOOL touchedHere = 0;
-    BOOL& touched = pTouched ? *pTouched : touchedHere;
-    touched = 0;
-    WORD counter;
-    if (!IsOpen() || !dest.IsOpen() || !ReadCounter(counter) || (counter & 1)) return 0;
-    LONG length = Size();
-    if (length < 0 || Seek(0) < 0) return 0;
+    if (IsOpen()) Close();
+    fHoldPending = 0;
+    int h = replace.Begin(name, ext, DOS_SH_DENYWR);
+    if (h < 0 || !SetName(replace.TempName())) {
+        lastError = SHORT(DosLastError() ? DosLastError() : DOSERR_ACCESS);
+        if (h >= 0) DosClose(h);
+        replace.Drop();
+        return state = shNOOPEN;
+    }
+    AttachHandle(h);
+    SetMagic(magic);
+    SetCounter(counter);
+    FillHolder();
+    if (!PutHeader(0)) {   // a new file: its time is now
+        Discard();
+        return state = shNOOPEN;
+    }
+    Seek(0);
+    return state = shCREATED;
+}
 
-    // The destination's own counter goes odd while its body is replaced.
-    BYTE oldHeader[kHeaderSize];
-    std::memcpy(oldHeader, dest.header, kHeaderSize);
-    SHORT oldState = dest.state;
-    WORD odd = NextCounter(dest.GetCounter());
-    if (!(odd & 1)) odd = NextCounter(odd);
-    // A failure of an earlier save does not stand in the way of this one.
-    dest.DropBuffer();
-    dest.lastError = 0;
-    dest.SetMagic(GetMagic());
-    dest.SetCounter(odd);
-    dest.FillHolder();
-    dest.state = shHELD;
-    dest.fHoldPending = 0;
-    auto putBack = [&]() {
-        // Nothing of the body was written: the old counter goes back, as before the save.
-        BYTE b[2];
-        PutWord(b, GetWord(oldHeader + kCounterAt));
-        if (dest.WriteRaw(kCounterAt, b, 2, 1)) dest.SetCounter(GetWord(b));
-        return 0;
-    };
-    if (!dest.WriteHeader()) {
-        // The header may have reached the disk all the same.
-        putBack();
-        std::memcpy(dest.header, oldHeader, kHeaderSize);
-        dest.state = oldState;
-        return 0;
-    }
-    if (DosSeek(dest.hFile, kHeaderSize, 0) != kHeaderSize) return putBack();
+int CSharedFile::PutInPlace()
+{
+    if (!IsOpen() || lastError || !Flush()) return rpUNWRITTEN;
+    return replace.Finish(hFile);
+}
 
-    UINT chunk = 0;
-    BYTE* p = nullptr;
-    for (UINT want = 32768; want >= 1024 && !p; want /= 2) {
-        p = static_cast<BYTE*>(BCAllocMem(want));
-        chunk = want;
-    }
-    if (!p) return putBack();
-    LONG remaining = length;
-    BOOL ok = 1;
-    while (ok && remaining > 0) {
-        UINT n = remaining < LONG(chunk) ? UINT(remaining) : chunk;
-        if (!Read(p, n)) {
-            ok = 0;
-            break;
-        }
-        long w = DosWrite(dest.hFile, p, n);
-        if (w > 0) touched = 1;
-        if (w != long(n)) {
-            dest.Fail(msgWRITE_ERROR, DosLastError());
-            ok = 0;
-            break;
-        }
-        remaining -= LONG(n);
-    }
-    BCFreeMem(p);
-    if (!ok) return touched ? 0 : putBack();
-    // Old bytes behind the new body go; the counter goes even (written to disk with it).
-    if (DosTruncate(dest.hFile, kHeaderSize + length) != 0) {
-        touched = 1;
-        dest.Fail(msgWRITE_ERROR, DosLastError());
-        return 0;
-    }
-    touched = 1;
-    if (!dest.BumpCounter()) return 0;
-    return CounterUnchanged();
+BOOL CSharedFile::KeepAside() { return IsOpen() && replace.Keep(hFile); }
+
+void CSharedFile::Discard()
+{
+    if (IsOpen()) CBinaryFile::Close();
+    replace.Drop();
+    state = shNOOPEN;
+    fHoldPending = 0;
+}
+
+BOOL CSharedFile::TakeOver(CSharedFile& other, const char* name)
+{
+    if (&other == this || !other.IsOpen() || !SetName(name)) return 0;
+    if (IsOpen()) CBinaryFile::Close();
+    hFile = other.hFile;
+    other.hFile = -1;
+    other.DropBuffer();
+    DropBuffer();
+    std::memcpy(header, other.header, kHeaderSize);
+    state = other.state;
+    fHoldPending = other.fHoldPending;
+    lastError = other.lastError;
+    fileDate = other.fileDate;
+    fileTime = other.fileTime;
+    fRemovable = other.fRemovable;
+    other.state = shNOOPEN;
+    other.fHoldPending = 0;
+    return 1;
 }

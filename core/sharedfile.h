@@ -4,6 +4,7 @@
 // positions, seeks and sizes count from the first byte behind it.
 #pragma once
 #include "core/binfile.h"
+#include "platform/kernel/filereplace.h"
 
 class CSharedFile : public CBinaryFile {
 public:
@@ -42,9 +43,25 @@ public:
 
     SHORT Open(const char* name, TMagic magic);
     SHORT Create(const char* name, TMagic magic);
-    // Like Create for a name MakeTempName reserved (an empty file that exists already); the
-    // file is deleted when it cannot be made a file of this kind.
-    SHORT CreateReserved(const char* name, TMagic magic);
+
+    // A new file is written aside and then put in the place of the old one, so that a kill at
+    // any moment leaves the old file or the new one whole. CreateBeside makes the temporary
+    // file ("TD4nnnnn" + ext) in the folder of the file `name` stands for (links followed),
+    // held as a held file is (others denied writing) and stamped for this run and user, its
+    // counter going on from `counter`: shCREATED, or shNOOPEN (nothing made).
+    SHORT CreateBeside(const char* name, TMagic magic, WORD counter, const char* ext);
+    // The complete temporary file goes to disk and takes the old file's place and permission
+    // bits: rpDONE, rpUNSAFE (in place, the folder not forced to disk), rpNOTDONE (the old file
+    // stands, the whole temporary file is still there) or rpUNWRITTEN (the old file stands, the
+    // temporary file could not be forced to disk).
+    int PutInPlace();
+    // After rpNOTDONE: the temporary file stays as a file of its own under its name.
+    BOOL KeepAside();
+    // Closes the temporary file and removes it.
+    void Discard();
+    // This object goes on with other's open file, header and state under `name`; the file it
+    // had open is closed as it stands, nothing written into it (a replaced file is gone).
+    BOOL TakeOver(CSharedFile& other, const char* name);
 
     // A held file (shHELD) gets its header stamped only here, once its body has been accepted,
     // so that a file that is refused stays as it was. Ends an interrupted save (an odd counter
@@ -56,6 +73,8 @@ public:
 
     // A fresh header (counter 0, this run and user, the magic in memory), then the state.
     BOOL Stamp(SHORT newState);
+    // Header writes keep the file's date and time and are not forced to disk: the header only
+    // names the holder, and a save forces the whole new file before it takes the old one's place.
     BOOL WriteHeader();
     BOOL ReadHeader();
     BOOL WriteStamp();
@@ -65,15 +84,10 @@ public:
 
     // The body protocol of a writer: StartBody makes the counter odd; FinishBody writes out the
     // buffered rest, cuts off whatever an older body left behind the new one and makes the
-    // counter even.
+    // counter even. A file whose counter stays odd was left by a write that never finished.
     BOOL StartBody();
     BOOL FinishBody();
     BOOL TruncateHere();
-
-    // The safe save's copy, called on a complete temporary file: its body replaces that of
-    // dest, whose header stays (with a bumped counter). *pTouched tells whether dest's body was
-    // written into, so that a failure before that leaves dest as it was.
-    BOOL CopyBodyFrom(CSharedFile& dest, BOOL* pTouched);
 
     SHORT GetState() const { return state; }
     DWORD GetMagic() const;
@@ -97,11 +111,13 @@ protected:
     void FillHolder();
     void ClearHolder();
     BOOL WriteRaw(LONG offset, const void* data, UINT count, BOOL keepTime);
+    BOOL PutHeader(BOOL keepTime);
     BOOL ReadRaw(LONG offset, void* data, UINT count);
 
     SHORT state;
     BYTE header[kHeaderSize];
     BOOL16 fHoldPending;
+    CFileReplace replace;   // while this is a temporary file of a replace
 
 private:
     // A shared file is opened only with its magic.

@@ -288,7 +288,7 @@ BOOL CSymbol::ReadBody(CBinaryFile& file)
     unsigned count = GetWord(word);
     for (unsigned i = 0; i < count; ++i) {
         BYTE tag;
-        if (!file.Read(&tag, 1)) return 0;
+        if (!file.ReadByte(tag)) return 0;
         if (tag != tagPOLY && tag != tagPARAMPOLY) {
             gMessages.Message(msgUNDEFINED_SHAPE, mbOK, 0);
             return 0;

@@ -175,8 +175,7 @@ BOOL CSymbolDict::Write(CBinaryFile& file)
     ok = ok && file.Write(head, 3);
     for (int i = 0; ok && i < n; ++i) {
         CSymbolEntry* e = (*pSaveList)[i];
-        BYTE tag = tagSYMBOL;
-        ok = e && file.Write(&tag, 1) && e->pSymbol->Save(file);
+        ok = e && file.WriteByte(tagSYMBOL) && e->pSymbol->Save(file);
         if (e) e->saveIndex = -1;
     }
     for (int i = 0; i < n; ++i)
@@ -197,7 +196,7 @@ BOOL CSymbolDict::Read(CBinaryFile& file)
     unsigned n = GetWord(count);
     for (unsigned i = 0; ok && i < n; ++i) {
         BYTE tag;   // its value is not compared
-        if (!file.Read(&tag, 1)) {
+        if (!file.ReadByte(tag)) {
             ok = false;
             break;
         }

@@ -2,28 +2,12 @@
 
 #include <cstring>
 
-namespace {
-
-// Zero-filled memory holds default cells.
-CTextCell* AllocCells(uint32_t n) { return static_cast<CTextCell*>(BCAllocMem(n * sizeof(CTextCell))); }
-
-}  // namespace
-
-CTextCellBuffer::CTextCellBuffer(WORD n) : count(0), capacity(0), pCells(nullptr)
-{
-    if (n == 0)
-        return;
-    pCells = AllocCells(n);
-    if (pCells)
-        capacity = n;
-}
-
 CTextCellBuffer::CTextCellBuffer(const CTextCellBuffer& other)
-    : CMemObject(), count(0), capacity(0), pCells(nullptr)
+    : CMemObject(), count(0), capacity(0), pCells(nullptr), pArena(nullptr)
 {
     if (other.capacity == 0)
         return;
-    pCells = AllocCells(other.capacity);
+    pCells = static_cast<CTextCell*>(BCAllocMem(other.capacity * uint32_t(sizeof(CTextCell))));
     if (!pCells)
         return;
     capacity = other.capacity;
@@ -31,31 +15,28 @@ CTextCellBuffer::CTextCellBuffer(const CTextCellBuffer& other)
     memcpy(pCells, other.pCells, count * sizeof(CTextCell));
 }
 
-CTextCellBuffer::~CTextCellBuffer() { BCFreeMem(pCells); }
+CTextCellBuffer::~CTextCellBuffer() { CTextArena::FreeTo(pArena, pCells, capacity * uint32_t(sizeof(CTextCell))); }
 
-BOOL CTextCellBuffer::Reserve(WORD n)
+BOOL CTextCellBuffer::Grow(WORD n)
 {
-    if (uint32_t(count) + n <= capacity)
-        return 1;
-    uint32_t grow = uint32_t(n) + 8 - (n % 8);
-    if (capacity + grow > TEXTCELL_LIMIT)
+    uint32_t need = uint32_t(count) + n;
+    if (need > TEXTCELL_LIMIT)
         return 0;
-    CTextCell* cells = AllocCells(capacity + grow);
+    uint32_t grown = capacity + capacity / 2;
+    if (grown < 8)
+        grown = 8;
+    if (grown < need)
+        grown = need;
+    if (grown > TEXTCELL_LIMIT)
+        grown = TEXTCELL_LIMIT;
+    CTextCell* cells = static_cast<CTextCell*>(CTextArena::AllocFrom(pArena, grown * uint32_t(sizeof(CTextCell))));
     if (!cells)
         return 0;
     if (count)
         memcpy(cells, pCells, count * sizeof(CTextCell));
-    BCFreeMem(pCells);
+    CTextArena::FreeTo(pArena, pCells, capacity * uint32_t(sizeof(CTextCell)));
     pCells = cells;
-    capacity = WORD(capacity + grow);
-    return 1;
-}
-
-BOOL CTextCellBuffer::Append(const CTextCell& cell)
-{
-    if (!Reserve(1))
-        return 0;
-    pCells[count++] = cell;
+    capacity = WORD(grown);
     return 1;
 }
 

@@ -4,22 +4,40 @@
 #include "core/textrgn.h"
 #include "core/textword.h"
 
-CTextLine::CTextLine(CTextLine* pPrev, int32_t xx, int32_t yy)
+CTextLine::CTextLine(CTextLine* pPrev, int32_t xx, int32_t yy, CTextArena* arena)
     : x(xx), y(yy), number(pPrev ? pPrev->number + 1 : 0), firstWord(nullptr), lastWord(nullptr),
-      prev(pPrev), next(nullptr), lead(0), advance(0), inkWidth(0), ascent(0), descent(0), changed(1)
+      prev(pPrev), next(nullptr), lead(0), advance(0), inkWidth(0), ascent(0), descent(0), changed(1),
+      pArena(pPrev ? pPrev->pArena : arena)
 {
     if (pPrev) pPrev->next = this;
 }
 
 CTextLine::CTextLine(CTextLine* pPrev)
     : x(0), y(0), number(0), firstWord(nullptr), lastWord(nullptr), prev(pPrev), next(nullptr), lead(0),
-      advance(0), inkWidth(0), ascent(0), descent(0), changed(1)
+      advance(0), inkWidth(0), ascent(0), descent(0), changed(1), pArena(pPrev ? pPrev->pArena : nullptr)
 {
     TASSERT(pPrev != 0);
     number = pPrev->number;
     next = pPrev->next;
     if (next) next->prev = this;
     pPrev->next = this;
+}
+
+void* CTextLine::operator new(size_t size, CTextArena* arena) noexcept
+{
+    return CTextArena::AllocFrom(arena, uint32_t(size));
+}
+
+void CTextLine::operator delete(void* p, CTextArena* arena) noexcept
+{
+    CTextArena::FreeTo(arena, p, uint32_t(sizeof(CTextLine)));
+}
+
+void CTextLine::Free()
+{
+    CTextArena* arena = pArena;
+    this->~CTextLine();
+    CTextArena::FreeTo(arena, this, uint32_t(sizeof(CTextLine)));
 }
 
 BOOL CTextLine::Holds(const CTextWord* w) const
@@ -29,12 +47,6 @@ BOOL CTextLine::Holds(const CTextWord* w) const
         if (p == lastWord) break;
     }
     return 0;
-}
-
-void CTextLine::AddWord(CTextWord* w)
-{
-    lastWord = w;
-    if (!firstWord) firstWord = w;
 }
 
 void CTextLine::SetFirstWord(CTextWord* w)
@@ -56,7 +68,7 @@ void CTextLine::JoinNext()
     if (!n) return;
     lastWord = n->lastWord;
     n->Unlink();
-    delete n;
+    n->Free();
 }
 
 void CTextLine::SetX(int32_t xx)
@@ -78,7 +90,7 @@ void CTextLine::Wrap(CTextLoc& loc, int32_t width, WORD justify)
             // last one, gets a new line below it.
             CTextLine* pNext = next;
             if (lastWord->IsControl() || !pNext) {
-                pNext = new CTextLine(this);
+                pNext = new (pArena) CTextLine(this);
                 if (pNext) {
                     pNext->firstWord = w;
                     pNext->lastWord = lastWord;
@@ -106,7 +118,7 @@ void CTextLine::Wrap(CTextLoc& loc, int32_t width, WORD justify)
             if (!pNext) break;   // cannot happen: the word after the last word is on a next line
             if (pNext->lastWord == w) {
                 pNext->Unlink();
-                delete pNext;
+                pNext->Free();
             } else {
                 pNext->firstWord = w->next;
                 pNext->changed = 1;

@@ -118,16 +118,16 @@ CTextLoc CTextLoc::InsertCell(CTextLoc loc, const CTextCell& cell)
 
     if (ch == 13) {
         // The CR becomes a word of its own that ends the line; the rest begins a new line.
-        CTextLine* nl = new CTextLine(line);
-        CTextWord* cr = CTextWord::Make(1);
-        CTextWord* rest = i > 0 ? CTextWord::Make(WORD(w->Count() - i)) : nullptr;
+        CTextLine* nl = new (line->pArena) CTextLine(line);
+        CTextWord* cr = CTextWord::Make(w->Arena(), 1);
+        CTextWord* rest = i > 0 ? CTextWord::Make(w->Arena(), WORD(w->Count() - i)) : nullptr;
         if (!nl || !cr || (i > 0 && !rest)) {
             if (nl) {
                 nl->Unlink();
-                delete nl;
+                nl->Free();
             }
-            delete cr;
-            delete rest;
+            if (cr) cr->Free();
+            if (rest) rest->Free();
             return loc;
         }
         cr->cells.Append(cell);
@@ -163,13 +163,13 @@ CTextLoc CTextLoc::InsertCell(CTextLoc loc, const CTextCell& cell)
     }
 
     // A word of its own, in front of the word or between its two parts.
-    CTextWord* nw = CTextWord::Make(1);
+    CTextWord* nw = CTextWord::Make(w->Arena(), 1);
     if (!nw) return loc;
     nw->cells.Append(cell);
     if (i > 0) {
         CTextWord* rest = w->Split(i);
         if (!rest) {
-            delete nw;
+            nw->Free();
             return loc;
         }
         nw->LinkAfter(w);
@@ -208,7 +208,7 @@ CTextLoc CTextLoc::DeleteCell(CTextLoc loc)
             TASSERT(nl);
             if (nl->lastWord == nx) {
                 nl->Unlink();
-                delete nl;
+                nl->Free();
             } else {
                 nl->firstWord = after;
             }
@@ -228,7 +228,7 @@ CTextLoc CTextLoc::DeleteCell(CTextLoc loc)
             CTextLine* pl = line->prev;
             TASSERT(pl);
             line->Unlink();
-            delete line;
+            line->Free();
             pl->changed = 1;
             loc.pLine = pl;
         } else if (line->firstWord == w) {

@@ -13,6 +13,13 @@ class CFontTable;
 class CStoredFont;
 class CTextRegion;
 
+// What measuring a run of one font needs of it: its ascent, descent and line gap, and the widths
+// of its characters (null: GetCharABC answers each one).
+struct CRunFont {
+    SHORT ascent, descent, lineGap;
+    const CCharABC* widths;
+};
+
 
 class CTextPort {
 public:
@@ -32,6 +39,16 @@ public:
     {
         SelectFont(font);
         GetCharABC(ch, abc);
+    }
+    // The widths of all 256 characters in the font selected last, as GetCharABC answers them,
+    // valid until the next selection; null when there is no such table (then GetCharABC answers
+    // each character).
+    virtual const CCharABC* WidthTable() { return nullptr; }
+    // Selects the font and answers what a run of it needs, in one call.
+    virtual void SelectRunFont(SHORT font, CRunFont& out)
+    {
+        SelectFont(font);
+        out = CRunFont{GetAscent(), GetDescent(), GetLineGap(), WidthTable()};
     }
 
     virtual CPoint16 RefToWorld(CPoint16 p) { return p; }

@@ -39,11 +39,21 @@ void CTextRegion::Assign(const CTextRegion& other)
     Clear();
     for (WORD i = 0; i < other.rects.ItemQty(); ++i)
         rects.Add(other.rects[i]);
+    box = other.box;
 }
+
+void CTextRegion::Rebox() { box = Bounds(); }
 
 void CTextRegion::UnionRect(const CRect16& r)
 {
     if (IsEmptyRect(r)) return;
+    if (!rects.ItemQty() || !Overlap(box, r)) {   // the usual case: lines stack without overlapping
+        if (rects.Add(r)) {
+            if (rects.ItemQty() == 1) box = r;
+            else box.Union(r);
+        }
+        return;
+    }
     WORD i = 0;
     while (i < rects.ItemQty() && !Overlap(rects[i], r)) ++i;
     if (i == rects.ItemQty()) {   // the usual case: lines stack without overlapping
@@ -61,6 +71,7 @@ void CTextRegion::UnionRect(const CRect16& r)
     }
     for (WORD k = 0; k < pieces.ItemQty(); ++k)
         rects.Add(pieces[k]);
+    Rebox();
 }
 
 void CTextRegion::SubtractRect(const CRect16& r)
@@ -70,6 +81,7 @@ void CTextRegion::SubtractRect(const CRect16& r)
     for (WORD i = 0; i < rects.ItemQty(); ++i)
         AddDifference(rest, rects[i], r);
     rects = rest;
+    Rebox();
 }
 
 void CTextRegion::XorRegion(const CTextRegion& other)
@@ -81,6 +93,7 @@ void CTextRegion::XorRegion(const CTextRegion& other)
         SubtractRect(other.rects[i]);
     for (WORD i = 0; i < onlyOther.rects.ItemQty(); ++i)
         rects.Add(onlyOther.rects[i]);
+    Rebox();
 }
 
 BOOL CTextRegion::Contains(SHORT x, SHORT y) const

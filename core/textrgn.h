@@ -7,11 +7,15 @@
 
 class CTextRegion : public CMemObject {
 public:
-    CTextRegion() : rects(8, 8) {}
-    CTextRegion(const CTextRegion& other) : rects(8, 8) { Assign(other); }
+    CTextRegion() : rects(8, 8), box(0, 0, 0, 0) {}
+    CTextRegion(const CTextRegion& other) : rects(8, 8), box(0, 0, 0, 0) { Assign(other); }
     CTextRegion& operator=(const CTextRegion&) = delete;
 
-    void Clear() { while (rects.ItemQty()) rects.RemoveAt(rects.ItemQty() - 1); }
+    void Clear()
+    {
+        while (rects.ItemQty()) rects.RemoveAt(rects.ItemQty() - 1);
+        box = CRect16(0, 0, 0, 0);
+    }
     void Assign(const CTextRegion& other);
     void SetRect(const CRect16& r) { Clear(); UnionRect(r); }
     void UnionRect(const CRect16& r);
@@ -27,5 +31,8 @@ public:
     const CRect16& RectAt(WORD i) const { return rects[i]; }
 
 private:
+    void Rebox();
+
     CVector<CRect16> rects;
+    CRect16 box;   // the bounds of the rectangles, so that one beside them all is added at once
 };

@@ -35,7 +35,7 @@ public:
             pLine->y = y;
             return 1;
         }
-        CTextLine* l = new CTextLine(pLine, x, y);
+        CTextLine* l = new (&stream.arena) CTextLine(pLine, x, y, &stream.arena);
         if (!l) return 0;
         if (!stream.headLine) stream.headLine = l;
         pLine = l;
@@ -46,25 +46,7 @@ public:
     BOOL Add(BYTE c, SHORT font, BYTE color)
     {
         int k = c == 32 ? 1 : c > 32 ? 2 : 3;
-        if (k != kind || k == 3) {
-            if (fNeedLine || !pLine) {
-                CPoint16 p = pLine ? CPoint16(0, 0) : CPoint16(0, 0);
-                if (!NewLine(p.x, p.y)) return 0;
-            }
-            if (pWord) pWord->Measure();
-            // Linked only once it has its cells: a word given back must not stay in the chain.
-            CTextWord* w = new CTextWord(nullptr, 8);
-            if (!w || w->cells.capacity == 0) {
-                delete w;
-                return 0;
-            }
-            if (pWord) w->LinkAfter(pWord);
-            if (!stream.headWord) stream.headWord = w;
-            pLine->AddWord(w);
-            pWord = w;
-            kind = k;
-            fFull = 0;
-        }
+        if ((k != kind || k == 3) && !StartWord(k, 8)) return 0;
         CTextCell cell;
         cell.ch = c;
         cell.color = color;
@@ -77,18 +59,92 @@ public:
         return 1;
     }
 
+    // A run of characters between two tokens: blanks and printable characters go in a stretch
+    // at a time; TAB becomes four blanks; CR ends a paragraph; other control characters and DEL
+    // are dropped.
+    BOOL AddRun(const BYTE* p, WORD n, SHORT font, BYTE color)
+    {
+        for (WORD i = 0; i < n;) {
+            BYTE c = p[i];
+            BOOL fPrintable = c > 32 && c != 127;
+            if (fPrintable || c == 32) {
+                WORD j = WORD(i + 1);
+                if (fPrintable)
+                    while (j < n && p[j] > 32 && p[j] != 127) j++;
+                else
+                    while (j < n && p[j] == 32) j++;
+                if (!AddStretch(fPrintable ? 2 : 1, p + i, WORD(j - i), font, color)) return 0;
+                i = j;
+                continue;
+            }
+            if (c == 9) {
+                for (int k = 0; k < 4; ++k)
+                    if (!Add(chBLANK, font, color)) return 0;
+            } else if (c == chCR && !Add(c, font, color)) {
+                return 0;
+            }
+            i++;
+        }
+        return 1;
+    }
+
     void Finish()
     {
-        if (pWord) pWord->Measure();
+        if (pWord) pWord->Measure(&fonts);
     }
 
 private:
+    BOOL StartWord(int k, WORD capacity)
+    {
+        if (fNeedLine || !pLine) {
+            if (!NewLine(0, 0)) return 0;
+        }
+        if (pWord) pWord->Measure(&fonts);
+        // Linked only once it has its cells: a word given back must not stay in the chain.
+        CTextWord* w = CTextWord::Make(&stream.arena, capacity);
+        if (!w) return 0;
+        if (pWord) w->LinkAfter(pWord);
+        if (!stream.headWord) stream.headWord = w;
+        pLine->AddWord(w);
+        pWord = w;
+        kind = k;
+        fFull = 0;
+        return 1;
+    }
+
+    // n characters of one kind (1 blank, 2 printable) with one font and colour.
+    BOOL AddStretch(int k, const BYTE* chars, WORD n, SHORT font, BYTE color)
+    {
+        if (k != kind && !StartWord(k, WORD(n < TEXTCELL_LIMIT ? (n + 3) & ~3 : TEXTCELL_LIMIT))) return 0;
+        if (fFull) return 1;
+        CTextCellBuffer& cells = pWord->cells;
+        CTextCell cell;
+        cell.color = color;
+        cell.font = font;
+        if (cells.Reserve(n)) {
+            CTextCell* dst = cells.pCells + cells.count;
+            for (WORD i = 0; i < n; ++i) {
+                dst[i].ch = chars[i];
+                dst[i].color = color;
+                dst[i].font = font;
+            }
+            cells.count = WORD(cells.count + n);
+            return 1;
+        }
+        for (WORD i = 0; i < n && !fFull; ++i) {   // up to the limit; the rest is dropped
+            cell.ch = chars[i];
+            if (!cells.Append(cell)) fFull = 1;
+        }
+        return 1;
+    }
+
     CTextStream& stream;
     CTextLine* pLine = nullptr;
     CTextWord* pWord = nullptr;
     int kind = 0;           // 0 none, 1 blank, 2 printable, 3 control
     BOOL fNeedLine = 0;     // a CR ended the line
     BOOL fFull = 0;
+    CMeasureCache fonts;    // nothing but the parse selects fonts meanwhile
 };
 
 // Writes the layout as tokens, or counts the bytes that would take.
@@ -138,13 +194,55 @@ struct CSizeCounter {
     BOOL Char(BYTE) { size += 1; return 1; }
 };
 
+// Appends to a text whose buffer was made for exactly what is written, the end token last.
 struct CTextWriter {
     CText& t;
-    BOOL Pos(CPoint16 p) { return t.InsertPos(WORD(t.used - 2), p.x, p.y); }
-    BOOL Rect(const CRect16& r) { return t.InsertRect(WORD(t.used - 2), r); }
-    BOOL Font(WORD f) { return t.InsertFont(WORD(t.used - 2), f); }
-    BOOL Color(WORD c) { return t.InsertColor(WORD(t.used - 2), c); }
-    BOOL Char(BYTE c) { return t.InsertChar(WORD(t.used - 2), c); }
+    BYTE* p = t.pstream;
+    BYTE* const end = t.pstream + t.capacity - TT_EOS_SIZE;
+    WORD chars = 0;
+
+    BOOL Token(WORD kind, const SHORT* v, int n)
+    {
+        if (end - p < 2 + 2 * n) return 0;
+        PutWord(p, kind);
+        for (int i = 0; i < n; ++i) PutWord(p + 2 + 2 * i, WORD(v[i]));
+        p += 2 + 2 * n;
+        return 1;
+    }
+    BOOL Pos(CPoint16 pt)
+    {
+        const SHORT v[2] = {pt.x, pt.y};
+        return Token(tt_POS, v, 2);
+    }
+    BOOL Rect(const CRect16& r)
+    {
+        const SHORT v[4] = {r.left, r.top, r.right, r.bottom};
+        return Token(tt_RECT, v, 4);
+    }
+    BOOL Font(WORD f)
+    {
+        const SHORT v = SHORT(f);
+        return Token(tt_FONT, &v, 1);
+    }
+    BOOL Color(WORD c)
+    {
+        const SHORT v = SHORT(c);
+        return Token(tt_COLOR, &v, 1);
+    }
+    BOOL Char(BYTE c)
+    {
+        if (p == end) return 0;
+        *p++ = c;
+        ++chars;
+        return 1;
+    }
+    // The end token closes what was written.
+    void Finish()
+    {
+        PutWord(p, tt_EOS);
+        t.used = WORD(p + TT_EOS_SIZE - t.pstream);
+        t.numChars = chars;
+    }
 };
 
 }  // namespace
@@ -187,16 +285,8 @@ CTextStream::~CTextStream()
 
 void CTextStream::FreeLayout()
 {
-    for (CTextWord* w = headWord; w;) {
-        CTextWord* n = w->next;
-        delete w;
-        w = n;
-    }
-    for (CTextLine* l = headLine; l;) {
-        CTextLine* n = l->next;
-        delete l;
-        l = n;
-    }
+    // Words, lines and cells all live in the arena: they go at once.
+    arena.Release();
     headWord = nullptr;
     headLine = nullptr;
     caret = anchor = selEnd = CTextLoc();
@@ -215,14 +305,10 @@ BOOL CTextStream::Parse(const CText& text)
     SHORT font = 0;
     BYTE color = 0;
     for (WORD pos = 0, next; (next = text.NextPiece(pos)) != 0; pos = next) {
-        BYTE c = text.pstream[pos];
-        if (c) {
-            if (c == 9) {
-                for (int i = 0; i < 4; ++i)
-                    if (!b.Add(chBLANK, font, color)) return 0;
-            } else if ((c >= 32 && c != 127) || c == chCR) {
-                if (!b.Add(c, font, color)) return 0;
-            }
+        if (text.pstream[pos]) {
+            // Characters up to the next token go in as one run.
+            while (next < text.used && text.pstream[next]) next++;
+            if (!b.AddRun(text.pstream + pos, WORD(next - pos), font, color)) return 0;
             continue;
         }
         switch (text.KindAt(pos)) {
@@ -311,6 +397,7 @@ CText* CTextStream::MakeText(BOOL* pRefused)
         if (pRefused) *pRefused = 1;
         return nullptr;
     }
+    writer.Finish();
     t->backAttr.fillColor = background;
     CPoint16 lo = LayoutOrigin();
     CRect16 br = RectOf(CVirtRect(bounds.left + lo.x, bounds.top + lo.y, bounds.right + lo.x, bounds.bottom + lo.y));
@@ -332,6 +419,7 @@ namespace {
 // the same again (the end word's font counts in its line's height).
 void MatchEndCell(CTextLine* pLine)
 {
+    while (pLine->next) pLine = pLine->next;
     CTextWord* end = pLine->lastWord;
     while (end && end->next) end = end->next;
     if (!end || !end->Count() || !end->prev || !end->prev->Count()) return;

@@ -39,6 +39,7 @@ public:
     BOOL16 fLayout;
     int32_t textHeight;
     BOOL16 fOldAreaSaved;
+    CTextArena arena;        // the words, lines and cells of the layout
 
     // A stream that could not be built (damaged text, no memory) has no lines: IsValid is 0 and
     // it must only be destroyed.

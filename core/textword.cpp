@@ -2,29 +2,26 @@
 
 #include "core/textport.h"
 
-CTextWord::CTextWord(CTextWord* pPrev, WORD n)
-    : lead(0), inner(0), trail(0), ascent(0), descent(0), prev(nullptr), next(nullptr), allBlank(0),
-      cells(n)
+void CTextWord::operator delete(void* p, CTextArena* arena) noexcept
 {
-    if (pPrev) LinkAfter(pPrev);
+    CTextArena::FreeTo(arena, p, uint32_t(sizeof(CTextWord)));
 }
 
-CTextWord* CTextWord::Make(WORD n)
+void CTextWord::Free()
 {
-    CTextWord* w = new CTextWord(nullptr, n);
+    CTextArena* arena = Arena();
+    this->~CTextWord();
+    CTextArena::FreeTo(arena, this, uint32_t(sizeof(CTextWord)));
+}
+
+CTextWord* CTextWord::Make(CTextArena* arena, WORD n)
+{
+    CTextWord* w = new (arena) CTextWord(nullptr, n, arena);
     if (w && w->cells.capacity < n) {
-        delete w;
+        w->Free();
         return nullptr;
     }
     return w;
-}
-
-void CTextWord::LinkAfter(CTextWord* pPrev)
-{
-    prev = pPrev;
-    next = pPrev->next;
-    if (next) next->prev = this;
-    pPrev->next = this;
 }
 
 void CTextWord::LinkBefore(CTextWord* pNext)
@@ -40,7 +37,7 @@ void CTextWord::Unlink(BOOL fFree)
     if (prev) prev->next = next;
     if (next) next->prev = prev;
     prev = next = nullptr;
-    if (fFree) delete this;
+    if (fFree) Free();
 }
 
 BOOL CTextWord::InsertCell(WORD index, const CTextCell& cell, BOOL fMeasure)
@@ -67,7 +64,7 @@ CTextWord* CTextWord::Split(WORD index)
 {
     if (index == 0 || index >= cells.count) return this;
     WORD n = WORD(cells.count - index);
-    CTextWord* w = Make(n);
+    CTextWord* w = Make(Arena(), n);
     if (!w) return nullptr;
     w->cells.AppendN(cells.pCells + index, n);
     cells.RemoveAt(index, n);
@@ -84,7 +81,7 @@ BOOL CTextWord::MergeNext()
     return 1;
 }
 
-void CTextWord::Measure()
+void CTextWord::Measure(CMeasureCache* pCache)
 {
     if (!cells.count) {
         lead = inner = trail = ascent = descent = 0;
@@ -92,44 +89,74 @@ void CTextWord::Measure()
         return;
     }
     CTextPort* p = GetTextPort();
+    int32_t runAscent = 0, runDescent = 0, runGap = 0;
+    const CCharABC* widths = nullptr;
+    auto select = [&](SHORT f) {
+        CRunFont fresh;
+        const CRunFont* r = &fresh;
+        if (pCache && pCache->font == f) {
+            r = &pCache->run;
+        } else {
+            p->SelectRunFont(f, fresh);
+            if (pCache) {
+                pCache->font = f;
+                pCache->run = fresh;
+            }
+        }
+        runAscent = r->ascent;
+        runDescent = r->descent;
+        runGap = r->lineGap;
+        widths = r->widths;
+    };
     const CTextCell* c = cells.pCells;
     SHORT font = c[0].font;
-    int32_t asc = 0, d = 0, gap = 0;
-    if (font != -1) {
-        p->SelectFont(font);
-        asc = p->GetAscent();
-        d = p->GetDescent();
-        gap = p->GetLineGap();
-    }
+    // A font of -1 selects nothing and measures in the font selected before.
+    if (font != -1) select(font);
     if (c[0].ch < 32 || c[0].ch == 127) {
         lead = inner = trail = 0;
-        ascent = asc;
-        descent = d + gap;
+        ascent = runAscent;
+        descent = runDescent + runGap;
         allBlank = 0;
         return;
     }
-    CCharABC abc;
-    p->GetCharABC(c[0].ch, abc);
-    lead = abc.a;
-    int32_t end = abc.b, pos = int32_t(abc.b) + abc.c;
+    if (font == -1) widths = pCache && pCache->font != -2 ? pCache->run.widths : p->WidthTable();
+    int32_t asc = runAscent, d = runDescent;
+    // The widths of a run come from the font's table when the port has one.
+    int32_t a, b, cw;
+    auto widthsOf = [&](BYTE ch) {
+        if (widths) {
+            const CCharABC& w = widths[ch];
+            a = w.a;
+            b = w.b;
+            cw = w.c;
+            return;
+        }
+        CCharABC abc;
+        p->GetCharABC(ch, abc);
+        a = abc.a;
+        b = abc.b;
+        cw = abc.c;
+    };
+    widthsOf(c[0].ch);
+    lead = a;
+    int32_t end = b, pos = b + cw;
     BOOL16 blank = c[0].ch == 32;
     for (WORD i = 1; i < cells.count; ++i) {
         if (c[i].ch != 32) blank = 0;
         if (c[i].font != font) {
             font = c[i].font;
             if (font != -1) {
-                p->SelectFont(font);
-                int32_t a2 = p->GetAscent(), d2 = int32_t(p->GetDescent()) + p->GetLineGap();
-                if (a2 > asc) asc = a2;
-                if (d2 > d) d = d2;
+                select(font);
+                if (runAscent > asc) asc = runAscent;
+                if (runDescent + runGap > d) d = runDescent + runGap;
             }
         }
-        p->GetCharABC(c[i].ch, abc);
-        end = pos + abc.a + abc.b;
-        pos = end + abc.c;
+        widthsOf(c[i].ch);
+        end = pos + a + b;
+        pos = end + cw;
     }
     inner = end;
-    trail = abc.c;
+    trail = cw;
     ascent = asc;
     descent = d;
     allBlank = blank;

@@ -1,15 +1,24 @@
 // The editable layout of a rich text: a chain of words (maximal runs of blanks, of printable
 // characters, or one control character) grouped into a chain of lines, and locations in it.
 // Lengths are reference units relative to the stream's layout origin, kept in 32 bits so that
-// no word or line can wrap around.
+// no word or line can wrap around. Words, lines and cells come from their stream's arena; a word
+// or line made apart from a stream (arena null) comes from the memory manager.
 #pragma once
 #include "core/textcell.h"
+#include "core/textport.h"
 #include "core/virtual.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/wintypes.h"
 
 class CTextRegion;
 class CTextLine;
+
+// The font a layout pass selected last with what a run of it needs, so that the words of that
+// font are measured without selecting it again; only for a pass in which nothing else selects.
+struct CMeasureCache {
+    SHORT font = -2;   // none yet
+    CRunFont run{0, 0, 0, nullptr};
+};
 
 class CTextWord : public CMemObject {
 public:
@@ -24,11 +33,27 @@ public:
     CTextCellBuffer cells;
 
     // Linked after prev (or alone); cells.capacity is 0 when the cells could not be allocated.
-    CTextWord(CTextWord* pPrev, WORD n);
+    // The cells come from the arena of prev's cells, or from `arena` for a word alone.
+    CTextWord(CTextWord* pPrev, WORD n, CTextArena* arena = nullptr)
+        : lead(0), inner(0), trail(0), ascent(0), descent(0), prev(nullptr), next(nullptr), allBlank(0),
+          cells(n, pPrev ? pPrev->Arena() : arena)
+    {
+        if (pPrev) LinkAfter(pPrev);
+    }
     CTextWord(const CTextWord&) = delete;
     CTextWord& operator=(const CTextWord&) = delete;
-    // A word with room for n cells, not linked; null without memory.
-    static CTextWord* Make(WORD n);
+    // A word with room for n cells, from the arena, not linked; null without memory.
+    static CTextWord* Make(CTextArena* arena, WORD n);
+    // Made with `new (arena) CTextWord(...)` and given back with Free, never with delete.
+    static void* operator new(size_t size, CTextArena* arena) noexcept
+    {
+        return CTextArena::AllocFrom(arena, uint32_t(size));
+    }
+    static void operator delete(void* p, CTextArena* arena) noexcept;
+    static void operator delete(void* p) noexcept = delete;
+    // Destroys the word and gives its memory back.
+    void Free();
+    CTextArena* Arena() const { return cells.pArena; }
 
     CTextWord* Next() const { return next; }
     CTextWord* Prev() const { return prev; }
@@ -41,9 +66,15 @@ public:
     int32_t Advance() const { return lead + inner + trail; }
     int32_t Extent() const { return lead + inner + (trail > 0 ? trail : 0); }
 
-    void LinkAfter(CTextWord* pPrev);   // between pPrev and its next
+    void LinkAfter(CTextWord* pPrev)   // between pPrev and its next
+    {
+        prev = pPrev;
+        next = pPrev->next;
+        if (next) next->prev = this;
+        pPrev->next = this;
+    }
     void LinkBefore(CTextWord* pNext);  // between pNext's prev and pNext
-    // Unlinks the word and, with fFree, deletes it.
+    // Unlinks the word and, with fFree, frees it.
     void Unlink(BOOL fFree);
 
     BOOL InsertCell(WORD index, const CTextCell& cell, BOOL fMeasure);
@@ -55,7 +86,7 @@ public:
     // Takes over the next word's cells and frees it; nothing is measured. 0 without memory.
     BOOL MergeNext();
 
-    void Measure();
+    void Measure(CMeasureCache* pCache = nullptr);
     int32_t WidthOfCells(WORD n) const;
     WORD IndexFromX(int32_t dx) const;
 };
@@ -75,13 +106,19 @@ public:
     int32_t ascent;
     int32_t descent;
     BOOL16 changed;
+    CTextArena* pArena;
 
-    // A new last line at (x, y) after pPrev.
-    CTextLine(CTextLine* pPrev, int32_t xx, int32_t yy);
+    // A new last line at (x, y) after pPrev, from pPrev's arena or, for the first line, `arena`.
+    CTextLine(CTextLine* pPrev, int32_t xx, int32_t yy, CTextArena* arena = nullptr);
     // A new empty line between pPrev and its next.
     explicit CTextLine(CTextLine* pPrev);
     CTextLine(const CTextLine&) = delete;
     CTextLine& operator=(const CTextLine&) = delete;
+    // Made with `new (arena) CTextLine(...)` and given back with Free, never with delete.
+    static void* operator new(size_t size, CTextArena* arena) noexcept;
+    static void operator delete(void* p, CTextArena* arena) noexcept;
+    static void operator delete(void* p) noexcept = delete;
+    void Free();
 
     CTextLine* Next() const { return next; }
     CTextLine* Prev() const { return prev; }
@@ -89,7 +126,11 @@ public:
     int32_t Bottom() const { return y + ascent + descent + 1; }
     BOOL Holds(const CTextWord* w) const;
 
-    void AddWord(CTextWord* w);
+    void AddWord(CTextWord* w)
+    {
+        lastWord = w;
+        if (!firstWord) firstWord = w;
+    }
     void SetFirstWord(CTextWord* w);
     void Unlink();
     // Takes the next line's words and frees it.

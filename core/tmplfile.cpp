@@ -4,6 +4,7 @@
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "platform/kernel/dosfile.h"
+#include "platform/kernel/filereplace.h"
 
 #include <cstring>
 
@@ -11,9 +12,6 @@ namespace {
 
 enum {
     kReadFlags = DOS_O_BINARY | DOS_O_RDONLY,                                // 0x8001
-    kWriteFlags = DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC,     // 0x8304
-    kWritePerm = DOS_S_IREAD | DOS_S_IWRITE,                                 // 0x180
-    kNameSize = 4096 + 32,
 };
 
 bool Acceptable(const CTemplateHeader& h)
@@ -155,24 +153,14 @@ BOOL CTemplateFile::Write(const char* name, CSymbolEntry* const* slots)
         }
         DosClose(h);
     }
-    char dir[kNameSize];
-    size_t len = std::strlen(name);
-    const char* slash = std::strrchr(name, '/');
-    size_t dirLen = slash ? size_t(slash - name) + 1 : 0;
-    if (len >= sizeof dir) return 0;
-    std::memcpy(dir, name, dirLen);
-    dir[dirLen] = 0;
-    char temp[kNameSize];
-    if (!MakeTempName(nullptr, dirLen ? dir : ".", ".TDT", temp, sizeof temp)) {
+    CFileReplace replace;
+    int h = replace.Begin(name, ".TDT", DOS_SH_DENYRW);
+    if (h < 0 || !SetName(replace.TempName())) {
         lastError = SHORT(DosLastError() ? DosLastError() : DOSERR_ACCESS);
+        if (h >= 0) DosClose(h);
         return 0;
     }
-    if (!OpenShared(temp, kWriteFlags, DOS_SH_DENYRW, kWritePerm)) {
-        SHORT error = GetError();
-        DosDelete(temp);
-        lastError = error;
-        return 0;
-    }
+    AttachHandle(h);
 
     BYTE stored[TEMPLATE_HEADER_SIZE];
     pHeader->Put(stored);
@@ -184,13 +172,12 @@ BOOL CTemplateFile::Write(const char* name, CSymbolEntry* const* slots)
         // Always, so that the save indexes are cleared again.
         ok = gSymbolDict.Write(*this) && ok;
     }
-    ok = ok && Commit();
-    if (Close() != 0) ok = 0;
-    if (ok && DosRename(temp, name) != 0) {
-        lastError = SHORT(DosLastError());
-        ok = 0;
-    }
-    if (!ok) DosDelete(temp);
+    // A failure leaves the old template as it was; the temporary file goes with `replace`.
+    int placed = ok && Flush() ? replace.Finish(hFile) : rpUNWRITTEN;
+    ok = placed == rpDONE || placed == rpUNSAFE;
+    SHORT error = ok ? 0 : lastError ? lastError : SHORT(DosLastError() ? DosLastError() : DOSERR_ACCESS);
+    Close();
+    lastError = error;
     SetName(name);
     return ok;
 }

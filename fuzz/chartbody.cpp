@@ -1,12 +1,13 @@
 // Feeds chart and clip bodies, behind a sharing header, to the chart's readers with the program's
-// shapes and free texts and the tests' line registered, and the printer service's built-in printer. The first byte chooses the kind (odd:
-// clip). A chart body that is accepted must be written and read back with the same objects; a
-// clip that is accepted holds only selected objects; a refused chart body leaves no objects.
+// shapes, free texts and lines registered, and the printer service's built-in printer. The first
+// byte chooses the kind (odd: clip). A chart body that is accepted must be written and read back
+// with the same objects; a clip that is accepted holds only selected objects; a refused chart body
+// leaves no objects.
 #include "core/cchart.h"
+#include "core/cobject.h"
 #include "core/objkinds.h"
 #include "fuzz/memfile.h"
 #include "fuzz/printenv.h"
-#include "tests/core/testkinds.h"
 #include "tests/core/textfake.h"
 
 #include <cstdlib>
@@ -44,7 +45,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     UseBuiltInPrinter("chartbody");
     static CFakeTextPort fonts;   // texts map their fonts through a program font table
     SetTextPort(&fonts);
-    RegisterTestKinds();   // the line, until lines are built
     RegisterChartObjectKinds();
     return 0;
 }

@@ -1,11 +1,11 @@
-// Feeds bytes to the object-list reader through a file, with the program's shapes and free texts
-// and the tests' line registered; a list it accepts must be written and read back whole.
+// Feeds bytes to the object-list reader through a file, with the program's object kinds
+// registered; a list it accepts must be written and read back whole.
 #include "core/binfile.h"
 #include "core/fonttable.h"
 #include "core/physcont.h"
 #include "core/objkinds.h"
+#include "core/objline.h"
 #include "fuzz/memfile.h"
-#include "tests/core/testkinds.h"
 #include "tests/core/textfake.h"
 
 namespace {
@@ -21,8 +21,8 @@ std::string Shape(CPhysContainer& list)
         place++;
         s += char('0' + obj->GetClassId());
         if (obj->GetType() == otLINE) {
-            CTestLine* line = static_cast<CTestLine*>(obj);
-            for (CObject* end : {line->Source(), line->Dest()}) {
+            CLineObj* line = obj->AsLine();
+            for (CObject* end : {line->GetSourceObject(), line->GetDestObject()}) {
                 int at = 0, i = 0;
                 for (CObjIter find(list); CObject* other = find.Next();) {
                     i++;
@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetMessagePresenter(SilentPresenter);
     static CFakeTextPort fonts;   // texts map their fonts through a program font table
     SetTextPort(&fonts);
-    RegisterTestKinds();   // the line, until lines are built
     RegisterChartObjectKinds();
     FillMemoryFile(gIn, data, size);
 

@@ -13,9 +13,10 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(COPY ${SETUP} DESTINATION ${OUT} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(SETUP_HELP ${SOURCE}/resources/setup/SETUP.HLP)
-if(EXISTS ${SETUP_HELP})
-    file(COPY ${SETUP_HELP} DESTINATION ${OUT})
+# The installer's help lies beside it: Setup opens it from the folder it was started from.
+get_filename_component(setup_dir ${SETUP} DIRECTORY)
+if(EXISTS ${setup_dir}/SETUP.HLP)
+    file(COPY ${setup_dir}/SETUP.HLP DESTINATION ${OUT})
 endif()
 
 set(lines "")

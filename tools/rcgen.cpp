@@ -1,13 +1,15 @@
 // Resource compiler: turns the text resources under resources/ into C++ tables.
 //
 //   rcgen strings OUT.cpp [--ids IDS.h] FILE...
-//   rcgen menus|accels|pictures OUT.cpp FILE...   (see rcwindow.h)
+//   rcgen menus|accels|pictures|dialogs OUT.cpp FILE...   (see rcwindow.h)
+//   rcgen endcaps DATA.cpp PICTURES.txt FILE...     (see rcendcaps.h)
 //
 // A strings file holds one entry a line: a decimal number, blanks, then the text to the end of
 // the line. The escapes \t \n \r \\ and \xHH are understood. Lines that are empty or begin
 // with '#' are skipped. Texts are written as Windows-1252 bytes; the files are UTF-8.
 // An entry may begin with a name (a C identifier and blanks before the number); with --ids the
 // named numbers also go into a header, so that the code names them instead of writing numbers.
+#include "tools/rcendcaps.h"
 #include "tools/rctext.h"
 #include "tools/rcwindow.h"
 
@@ -110,6 +112,9 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::string(argv[1]) == "menus") return RcMenus(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "accels") return RcAccels(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "pictures") return RcPictures(argv[2], argc - 3, argv + 3);
-    std::cerr << "usage: rcgen strings OUT.cpp [--ids IDS.h] FILE... | rcgen menus|accels|pictures OUT.cpp FILE...\n";
+    if (argc >= 3 && std::string(argv[1]) == "dialogs") return RcDialogs(argv[2], argc - 3, argv + 3);
+    if (argc >= 4 && std::string(argv[1]) == "endcaps") return RcEndCaps(argv[2], argv[3], argc - 4, argv + 4);
+    std::cerr << "usage: rcgen strings OUT.cpp [--ids IDS.h] FILE... | rcgen menus|accels|pictures|dialogs OUT.cpp FILE...\n"
+                 "       rcgen endcaps DATA.cpp PICTURES.txt FILE...\n";
     return 2;
 }

@@ -11,6 +11,16 @@
 // Pictures:  cursor|icon|bitmap ID / size W H / [hotspot X Y] / palette NAME / W-wide rows / end
 //            palettes: cursor (. clear, # black, o white, ~ inverted), mono (# black, . white),
 //            vga (k r g y b m c s d R G Y B M C W, . clear): the 16 colours of the VGA
+// Dialogs:   dialog ID|NAME X Y W H "CAPTION" [visible child nocaption nosysmenu noframe]
+//            font POINTS "FACE" / class "NAME" / end
+//            KIND ID "TEXT" X Y W H [styles] / custom ID "CLASS" "TEXT" X Y W H [styles]
+//            Rectangles in dialog units; ID -1 for a control nobody names. KIND: ltext ctext
+//            rtext icon blackframe grayframe blackrect grayrect button defbutton check radio
+//            groupbox edit listbox combobox scrollbar; styles: tabstop notab group disabled
+//            hidden border noborder vscroll hscroll and the kind's own (center right noprefix
+//            nowrap lefttext multiline password autohscroll autovscroll readonly sort
+//            ownerdrawfixed ownerdrawvariable hasstrings tabstops nointegralheight wantkeys
+//            disablenoscroll nonotify simple dropdown dropdownlist vert)
 #pragma once
 #include <string>
 #include <vector>
@@ -18,6 +28,7 @@
 int RcMenus(const char* outName, int argc, char** argv);
 int RcAccels(const char* outName, int argc, char** argv);
 int RcPictures(const char* outName, int argc, char** argv);
+int RcDialogs(const char* outName, int argc, char** argv);
 
 // One line as tokens; quoted tokens come back unescaped (UTF-8 to Windows-1252) with fQuoted.
 struct TRcToken { std::string text; bool fQuoted = false; };

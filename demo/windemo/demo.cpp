@@ -2,6 +2,7 @@
 // child holds a view of a large canvas, scrolled by its bars and the arrow and page keys, with
 // a blinking caret where it was clicked; the tool commands show the program's cursors.
 #include "demo/windemo/demo.h"
+#include "demo/windemo/dialogs.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/font.h"
 
@@ -114,13 +115,14 @@ SHORT CDemoFrame::MenuCommand(BCEvent* e)
     case 601: Cascade(); return 1;
     case 602: ArrangeIcons(); return 1;
     case 517: StopApp(0); return 1;
-    default: return 1;
+    default: DemoDialogCommand(hwnd, cmd); return 1;
     }
 }
 
 SHORT CDemoFrame::DefaultEvent(BCEvent* e)
 {
     UINT m = e->GetMessage();
+    if (DemoClipboardMessage(m, e->GetWParam())) return 1;
     if (m == WM_CLOSE || (m == WM_SYSCOMMAND && (e->GetCommand() & 0xFFF0) == SC_CLOSE)) {
         DemoLog("close");
         StopApp(0);
@@ -238,6 +240,23 @@ SHORT CDemoView::Paint(BCEvent* e)
     Rectangle(dc, 300 - scrollX, 200 - scrollY, 700 - scrollX, 450 - scrollY);
     SelectObject(dc, ob);
     DeleteObject(box);
+    // What was pasted last from the clipboard, below the box.
+    if (HMETAFILE mf = DemoPastedPicture()) {
+        int saved = SaveDC(dc);
+        SetMapMode(dc, 8);
+        SetViewportOrg(dc, 300 - scrollX, 480 - scrollY);
+        SetViewportExt(dc, 300, 150);
+        PlayMetaFile(dc, mf);
+        RestoreDC(dc, saved);
+    } else if (HBITMAP bm = DemoPastedBitmap()) {
+        BITMAP info {};
+        GetObject(bm, sizeof info, &info);
+        HDC src = CreateCompatibleDC(dc);
+        HGDIOBJ o = SelectObject(src, bm);
+        BitBlt(dc, 300 - scrollX, 480 - scrollY, info.bmWidth, info.bmHeight, src, 0, 0, SRCCOPY);
+        SelectObject(src, o);
+        DeleteDC(src);
+    }
     return 1;
 }
 

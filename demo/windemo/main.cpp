@@ -1,12 +1,17 @@
 // The demonstration program of the window layer.
-//   windemo [--trace FILE] [--script] [--shot FILE] [--menushot FILE]
+//   windemo [--trace FILE] [--script] [--shot FILE] [--menushot FILE] [--dialogshot COMMAND FILE]
 // --trace writes the notable events (activation, focus, clicks, commands, characters, closing)
 // one a line; --script plays, as the window system would deliver it, the input that the X11
 // test gives through xdotool: a click into the inactive child's view, Ctrl+Z, keypad *, '/'
 // and Alt+F4; --shot FILE writes the screen as a PNG once the windows are up, and ends;
-// --menushot FILE does so with the Window menu and its Zoom pop-up open.
+// --menushot FILE does so with the Window menu and its Zoom pop-up open; --dialogshot COMMAND
+// FILE with the dialog of that menu command up (Esc then closes it, and the program ends).
 #include "demo/windemo/demo.h"
+#include "demo/windemo/dialogs.h"
+#include "platform/kernel/system.h"
 #include "platform/user/inject.h"
+
+#include <cstdlib>
 
 #include <cstring>
 #include <string>
@@ -74,23 +79,39 @@ void MenuShot(const std::string& file)
     for (UINT vk : {UINT(VK_UP), UINT(VK_RIGHT)}) { UserInjectKey(vk, TRUE, 0); UserInjectKey(vk, FALSE, 0); }
 }
 
+// A dialog's picture: the command runs, and a moment after its dialog is up the screen is
+// written, Esc closes the dialog and the program ends.
+std::string gDialogShot;
+void DialogShotTick(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(0, id);
+    UserGrabScreen(gDialogShot.c_str());
+    UserInjectKey(VK_ESCAPE, TRUE, 0);
+    UserInjectKey(VK_ESCAPE, FALSE, 0);
+    if (gpDemoFrame) PostMessage(gpDemoFrame->GetHandle(), WM_CLOSE, 0, 0);
+}
+
 SHORT AppMain(BCApplication& app)
 {
     std::vector<std::string> args = Words(app.GetCmdLine());
     FILE* log = nullptr;
     bool script = false;
     std::string shot, menuShot;
+    int dialogCommand = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--trace" && i + 1 < args.size()) log = std::fopen(args[++i].c_str(), "w");
         else if (args[i] == "--script") script = true;
         else if (args[i] == "--shot" && i + 1 < args.size()) shot = args[++i];
         else if (args[i] == "--menushot" && i + 1 < args.size()) menuShot = args[++i];
+        else if (args[i] == "--dialogshot" && i + 2 < args.size()) { dialogCommand = std::atoi(args[++i].c_str()); gDialogShot = args[++i]; }
     }
     DemoSetLog(log);
     CDemoFrame* frame = new CDemoFrame;
     frame->SetCreateRect(BCRectangle(0, 0, 900, 660));
     if (!frame->Create("Window layer demonstration")) return 1;
     app.SetMainWindow(frame);
+    SetProgramDir();
+    DemoInstallHelp(frame->GetHandle(), std::string(gProgramDir) + "TAND4.HLP");
     frame->Show(SW_SHOW);
     frame->NewChild();
     frame->NewChild();
@@ -107,6 +128,10 @@ SHORT AppMain(BCApplication& app)
     DemoLog("ready %d %d", click.x, click.y);
     if (script) Script(click);
     if (!menuShot.empty()) MenuShot(menuShot);
+    if (dialogCommand) {
+        SetTimer(0, 0, 900, DialogShotTick);
+        PostMessage(frame->GetHandle(), WM_COMMAND, WPARAM(dialogCommand), 0);
+    }
     if (!shot.empty()) {
         // Shown for a moment, then written: what a person sees right after the start.
         for (int i = 0; i < 20; ++i) { MSG m; while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) { TranslateMessage(&m); DispatchMessage(&m); } }
@@ -114,6 +139,7 @@ SHORT AppMain(BCApplication& app)
         frame->StopApp(0);
     }
     while (app.DoEvent()) {}
+    DemoRemoveHelp();
     delete frame;
     DemoLog("exit %d", app.GetExitCode());
     if (log) std::fclose(log);

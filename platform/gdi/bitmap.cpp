@@ -47,10 +47,23 @@ int Nearest(const QRgb* pal, int n, QRgb c)
 
 bool ValidFormat(int planes, int bpp)
 {
-    return (planes == 1 && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32)) || (planes == 4 && bpp == 1);
+    return (planes == 1 && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) ||
+           (planes == 4 && bpp == 1);
 }
 
 long RowBytes(int width, int bpp) { return ((long(width) * bpp + 15) / 16) * 2; }
+
+// The largest bitmap: 16-bit sizes, rows a 16-bit count of bytes, at most 64 M pixels.
+bool WithinLimits(int width, int height, int bpp)
+{
+    return width >= 1 && height >= 1 && width <= 32767 && height <= 32767 && RowBytes(width, bpp) <= 32767 &&
+           (long long)width * height <= 64LL * 1024 * 1024;
+}
+
+// 16-bit pixels are 5-5-5: red in bits 10-14, green 5-9, blue 0-4; bit 15 is unused.
+WORD Pack555(QRgb c) { return WORD(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3)); }
+int Widen5(unsigned v) { return int((v << 3) | (v >> 2)); }
+QRgb Unpack555(unsigned v) { return qRgb(Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31)); }
 
 // Writes (or reads) one row of one bitmap in the stored layout.
 void PackRow(const TGdiBitmap* bm, int y, BYTE* out, long stride)
@@ -77,6 +90,12 @@ void PackRow(const TGdiBitmap* bm, int y, BYTE* out, long stride)
             break;
         case 4: out[x / 2] |= BYTE(Nearest(kVga, 16, c) << ((x & 1) ? 0 : 4)); break;
         case 8: out[x] = BYTE(Nearest(Palette256(), 256, c)); break;
+        case 16: {
+            WORD v = Pack555(c);
+            out[x * 2] = BYTE(v);
+            out[x * 2 + 1] = BYTE(v >> 8);
+            break;
+        }
         case 24:
             out[x * 3] = BYTE(qBlue(c));
             out[x * 3 + 1] = BYTE(qGreen(c));
@@ -108,6 +127,7 @@ void UnpackRow(TGdiBitmap* bm, int y, const BYTE* in, long stride)
             case 1: c = (in[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0; break;
             case 4: c = kVga[(in[x / 2] >> ((x & 1) ? 0 : 4)) & 15]; break;
             case 8: c = Palette256()[in[x]]; break;
+            case 16: c = Unpack555(unsigned(in[x * 2] | (in[x * 2 + 1] << 8))); break;
             case 24: c = qRgb(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]); break;
             default: c = qRgb(in[x * 4 + 2], in[x * 4 + 1], in[x * 4]); break;
             }
@@ -128,9 +148,7 @@ void SetBits(TGdiBitmap* bm, const BYTE* bits, long count, long stride)
 
 HBITMAP GdiNewBitmap(int width, int height, int planes, int bitsPixel)
 {
-    if (!ValidFormat(planes, bitsPixel) || width < 1 || height < 1 || width > 32767 || height > 32767)
-        return nullptr;
-    if (RowBytes(width, bitsPixel) > 32767 || (long long)width * height > 64LL * 1024 * 1024)
+    if (!ValidFormat(planes, bitsPixel) || !WithinLimits(width, height, bitsPixel))
         return nullptr;
     TGdiBitmap* bm = new TGdiBitmap;
     if (!bm)
@@ -160,6 +178,12 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPixel, const v
             bm->image.fill(0xFF000000u);
     }
     return bm;
+}
+
+BOOL IsBitmapDescription(const BITMAP* b)
+{
+    return b && ValidFormat(b->bmPlanes, b->bmBitsPixel) && WithinLimits(b->bmWidth, b->bmHeight, b->bmBitsPixel) &&
+           !(b->bmWidthBytes & 1) && b->bmWidthBytes >= RowBytes(b->bmWidth, b->bmBitsPixel);
 }
 
 HBITMAP CreateBitmapIndirect(const BITMAP* b)

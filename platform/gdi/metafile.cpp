@@ -88,3 +88,28 @@ HMETAFILE SetMetaFileBits(const void* bits, DWORD size)
 }
 
 HMETAFILE SetMetaFileBitsBetter(const void* bits, DWORD size) { return SetMetaFileBits(bits, size); }
+
+BOOL IsWholeMetaFile(const void* data, DWORD size)
+{
+    const BYTE* bits = static_cast<const BYTE*>(data);
+    if (!bits || size < sizeof(METAHEADER))
+        return FALSE;
+    WORD type = Get16(bits), headerWords = Get16(bits + 2), version = Get16(bits + 4);
+    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+        return FALSE;
+    DWORD words = Get32(bits + 6);   // mtSize, the whole metafile
+    if (words > size / 2 || words < 9)
+        return FALSE;
+    size_t end = size_t(words) * 2;
+    size_t at = 18;
+    while (end - at >= 6) {
+        DWORD n = Get32(bits + at);
+        if (n < 3 || n > (end - at) / 2)
+            return FALSE;
+        WORD function = Get16(bits + at + 4);
+        at += size_t(n) * 2;
+        if (function == META_EOF)
+            return at == end;   // the end record closes the metafile
+    }
+    return FALSE;
+}

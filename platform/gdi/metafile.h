@@ -16,6 +16,10 @@ DWORD     GetMetaFileBits(HMETAFILE hmf, void* buffer, DWORD size);
 // A new metafile from a copy of the bits; 0 when the header is not a metafile header.
 HMETAFILE SetMetaFileBits(const void* bits, DWORD size);
 HMETAFILE SetMetaFileBitsBetter(const void* bits, DWORD size);
+// Whether the bits are one whole metafile, as a stored picture must be: a header of type 1 or 2,
+// 9 words long, whose size (in words) lies within `size` bytes, then records of at least 3 words
+// each inside that size, the last of them, and only the last, the end record.
+BOOL      IsWholeMetaFile(const void* bits, DWORD size);
 
 BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);
 BOOL EnumMetaFile(HDC hdc, HMETAFILE hmf, MFENUMPROC proc, LPARAM data);

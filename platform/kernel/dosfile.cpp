@@ -16,27 +16,13 @@ int CloseQuietly(int fd, int e)
     close(fd);
     return DosFailErrno(e);
 }
-
-bool ShareWish(unsigned flags, unsigned share, TShareWish* wish)
-{
-    wish->fRead = true;   // every access mode here includes reading
-    wish->fWrite = (flags & DOS_O_RDWR) != 0;
-    wish->fDenyRead = wish->fDenyWrite = false;
-    switch (share) {
-    case 0:
-    case DOS_SH_DENYNO: return true;
-    case DOS_SH_DENYWR: wish->fDenyWrite = true; return true;
-    case DOS_SH_DENYRW: wish->fDenyRead = wish->fDenyWrite = true; return true;
-    default: return false;
-    }
-}
 } // namespace
 
 int DosOpen(const char* path, unsigned flags, unsigned share, unsigned perm)
 {
     if (DosFaultHit(dopOPEN)) return -1;
     TShareWish wish;
-    if (!path || !ShareWish(flags, share, &wish)) return DosFailErrno(EINVAL);
+    if (!path || !ShareWishOf(flags, share, &wish)) return DosFailErrno(EINVAL);
 
     // Truncation waits until the share check has passed, so a refused open never harms the
     // holder's data. Non-blocking, so that a FIFO under the name cannot stall the open.
@@ -75,14 +61,15 @@ int DosClose(int h)
     return close(h) == 0 ? 0 : DosFailErrno(errno);
 }
 
-long DosRead(int h, void* buf, unsigned count)
+namespace {
+// Exact transfers: the loops go on until count bytes, the end of the file or a failure; at
+// `offset`, or at the handle's position when it is -1.
+long ReadLoop(int h, long offset, void* buf, unsigned count)
 {
-    if (DosFaultHit(dopREAD)) return -1;
-    if (count && !buf) return DosFailErrno(EINVAL);
     char* p = static_cast<char*>(buf);
     long done = 0;
     while ((unsigned long)done < count) {
-        ssize_t n = read(h, p + done, count - done);
+        ssize_t n = offset < 0 ? read(h, p + done, count - done) : pread(h, p + done, count - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             DosFailErrno(errno);
@@ -94,14 +81,13 @@ long DosRead(int h, void* buf, unsigned count)
     return done;
 }
 
-long DosWrite(int h, const void* buf, unsigned count)
+long WriteLoop(int h, long offset, const void* buf, unsigned count)
 {
-    if (DosFaultHit(dopWRITE)) return -1;
-    if (count && !buf) return DosFailErrno(EINVAL);
     const char* p = static_cast<const char*>(buf);
     long done = 0;
     while ((unsigned long)done < count) {
-        ssize_t n = write(h, p + done, count - done);
+        ssize_t n = offset < 0 ? write(h, p + done, count - done)
+                               : pwrite(h, p + done, count - done, off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // A short count tells the caller; the reason stays in the last error.
@@ -111,6 +97,35 @@ long DosWrite(int h, const void* buf, unsigned count)
         done += n;
     }
     return done;
+}
+} // namespace
+
+long DosRead(int h, void* buf, unsigned count)
+{
+    if (DosFaultHit(dopREAD)) return -1;
+    if (count && !buf) return DosFailErrno(EINVAL);
+    return ReadLoop(h, -1, buf, count);
+}
+
+long DosWrite(int h, const void* buf, unsigned count)
+{
+    if (DosFaultHit(dopWRITE)) return -1;
+    if (count && !buf) return DosFailErrno(EINVAL);
+    return WriteLoop(h, -1, buf, count);
+}
+
+long DosReadAt(int h, long offset, void* buf, unsigned count)
+{
+    if (DosFaultHit(dopREAD)) return -1;
+    if ((count && !buf) || offset < 0) return DosFailErrno(EINVAL);
+    return ReadLoop(h, offset, buf, count);
+}
+
+long DosWriteAt(int h, long offset, const void* buf, unsigned count)
+{
+    if (DosFaultHit(dopWRITE)) return -1;
+    if ((count && !buf) || offset < 0) return DosFailErrno(EINVAL);
+    return WriteLoop(h, offset, buf, count);
 }
 
 long DosSeek(int h, long offset, int origin)
@@ -134,6 +149,13 @@ int DosTruncate(int h, long length)
         if (errno != EINTR) return DosFailErrno(errno);
     }
     return 0;
+}
+
+long DosFileLength(int h)
+{
+    struct stat st;
+    if (fstat(h, &st) != 0) return DosFailErrno(errno);
+    return long(st.st_size);
 }
 
 int DosDup(int h)

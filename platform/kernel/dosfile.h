@@ -32,8 +32,12 @@ int  DosOpen(const char* path, unsigned flags, unsigned share, unsigned perm);
 int  DosClose(int h);                                   // 0 or -1
 long DosRead(int h, void* buf, unsigned count);         // bytes read (0 at the end) or -1
 long DosWrite(int h, const void* buf, unsigned count);  // bytes written or -1
+// At a position from the start, leaving the handle's position where it was.
+long DosReadAt(int h, long offset, void* buf, unsigned count);
+long DosWriteAt(int h, long offset, const void* buf, unsigned count);
 long DosSeek(int h, long offset, int origin);           // origin 0 start, 1 current, 2 end; new position or -1
 int  DosTruncate(int h, long length);                   // 0 or -1
+long DosFileLength(int h);                              // bytes in the file, or -1
 int  DosDup(int h);                                     // a second handle on the same open file, or -1
 int  DosFlushToDisk(int h);                             // forces written data to the disk; 0 or -1
 int  DosGetFileTime(int h, WORD* date, WORD* time);     // DOS packed date and time; 0 or -1

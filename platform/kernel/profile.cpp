@@ -1,5 +1,7 @@
 #include "platform/kernel/profile.h"
 
+#include "platform/kernel/dosfile.h"
+#include "platform/kernel/filereplace.h"
 #include "platform/kernel/inifile.h"
 
 #include <cerrno>
@@ -37,7 +39,7 @@ struct TPathHolder {
 enum TLoad { ldOK, ldMISSING, ldFAILED };
 
 // Reads the whole file into `text`; a missing file is an empty text.
-TLoad LoadFile(const char* path, CIniText* text, mode_t* mode)
+TLoad LoadFile(const char* path, CIniText* text)
 {
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ldMISSING : ldFAILED;
@@ -46,7 +48,6 @@ TLoad LoadFile(const char* path, CIniText* text, mode_t* mode)
         close(fd);
         return ldFAILED;
     }
-    if (mode) *mode = st.st_mode & 07777;
     CByteBuf data;
     char chunk[16384];
     for (;;) {
@@ -74,39 +75,15 @@ bool WriteAll(int fd, const char* p, size_t n)
     return true;
 }
 
-void SyncFolderOf(const char* path)
+// Replaces the file whole: a crash leaves the old or the new file, never a mix.
+bool ReplaceFile(const char* path, const CByteBuf& data)
 {
-    const char* slash = std::strrchr(path, '/');
-    char* dir = slash ? strndup(path, size_t(slash - path) + (slash == path)) : strdup(".");
-    if (!dir) return;
-    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-    std::free(dir);
-}
-
-// Replaces the file whole: the new text goes to a temporary file beside it, reaches the disk,
-// and is renamed over the old one, so that a crash leaves the old or the new file, never a mix.
-bool ReplaceFile(const char* path, const CByteBuf& data, mode_t mode)
-{
-    size_t n = std::strlen(path);
-    char* tmp = static_cast<char*>(std::malloc(n + 8));
-    if (!tmp) return false;
-    std::memcpy(tmp, path, n);
-    std::memcpy(tmp + n, ".XXXXXX", 8);
-    int fd = mkostemp(tmp, O_CLOEXEC);
-    if (fd < 0) {
-        std::free(tmp);
-        return false;
-    }
-    bool ok = WriteAll(fd, data.Data(), data.Size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(tmp, path) == 0;
-    if (!ok) unlink(tmp);
-    else SyncFolderOf(path);
-    std::free(tmp);
+    CFileReplace replace;
+    int fd = replace.Begin(path, ".INI", DOS_SH_DENYRW);
+    if (fd < 0) return false;
+    int placed = WriteAll(fd, data.Data(), data.Size()) ? replace.Finish(fd) : rpUNWRITTEN;
+    bool ok = placed == rpDONE || placed == rpUNSAFE;
+    close(fd);
     return ok;
 }
 
@@ -136,7 +113,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     std::lock_guard<std::mutex> guard(sProfileLock);
     CIniText text;
     TPathHolder path{file ? ProfilePath(file) : nullptr};
-    if (path.p) LoadFile(path.p, &text, nullptr);   // unreadable reads as empty
+    if (path.p) LoadFile(path.p, &text);   // unreadable reads as empty
     if (!section) return text.ListSections(buf, size);
     if (!key) return text.ListKeys(section, buf, size);
     const char* value;
@@ -165,8 +142,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     const char* target = real.p ? real.p : path.p;
 
     CIniText text;
-    mode_t mode = 0644;
-    TLoad ld = LoadFile(target, &text, &mode);
+    TLoad ld = LoadFile(target, &text);
     if (ld == ldFAILED) return FALSE;   // never replace a file that could not be read whole
     CByteBuf out;
     bool changed = false;
@@ -175,7 +151,7 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
                        : text.SetValue(section, key, value, &out, &changed);
     if (!ok) return FALSE;
     if (!changed) return TRUE;
-    return ReplaceFile(target, out, mode) ? TRUE : FALSE;
+    return ReplaceFile(target, out) ? TRUE : FALSE;
 }
 
 BOOL WritePrivateProfileInt(const char* section, const char* key, int value, const char* file)

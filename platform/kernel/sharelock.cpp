@@ -1,5 +1,7 @@
 #include "platform/kernel/sharelock.h"
 
+#include "platform/kernel/dosfile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,8 +46,23 @@ int HeldByOther(int fd, int mark)
 }
 } // namespace
 
-int ShareLockTake(int fd, const TShareWish& wish)
+bool ShareWishOf(unsigned flags, unsigned share, TShareWish* wish)
 {
+    wish->fRead = true;
+    wish->fWrite = (flags & DOS_O_RDWR) != 0;
+    wish->fDenyRead = wish->fDenyWrite = false;
+    switch (share) {
+    case 0:
+    case DOS_SH_DENYNO: return true;
+    case DOS_SH_DENYWR: wish->fDenyWrite = true; return true;
+    case DOS_SH_DENYRW: wish->fDenyRead = wish->fDenyWrite = true; return true;
+    default: return false;
+    }
+}
+
+int ShareLockTake(int fd, const TShareWish& wish, bool* pEnforced)
+{
+    if (pEnforced) *pEnforced = false;
     // Own markers first, then the check: two racing opens that rule each other out can then both
     // fail, but never both succeed.
     const struct { bool fWanted; int mark; int against; } steps[] = {
@@ -59,10 +76,15 @@ int ShareLockTake(int fd, const TShareWish& wish)
         int e = Take(fd, s.mark);
         if (e) return Unsupported(e) ? 0 : e;
     }
+    if (pEnforced) *pEnforced = true;
     for (const auto& s : steps) {
         if (!s.fWanted) continue;
         int held = HeldByOther(fd, s.against);
-        if (held < 0) return Unsupported(-held) ? 0 : -held;
+        if (held < 0 && Unsupported(-held)) {
+            if (pEnforced) *pEnforced = false;
+            return 0;
+        }
+        if (held < 0) return -held;
         if (held) return EACCES;
     }
     return 0;

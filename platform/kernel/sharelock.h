@@ -9,7 +9,12 @@ struct TShareWish {
     bool fRead, fWrite, fDenyRead, fDenyWrite;
 };
 
+// The wish of a DOS open: its access (every one includes reading) and share mode (0 is deny
+// nothing). False for a share mode that does not exist.
+bool ShareWishOf(unsigned flags, unsigned share, TShareWish* wish);
+
 // Takes the markers of `wish` on `fd` (open for reading) and checks the other opens.
 // Returns 0, EACCES on a conflict (the caller closes `fd`, which drops the markers), or another
-// errno value. A file system without such locks enforces nothing and gives 0.
-int ShareLockTake(int fd, const TShareWish& wish);
+// errno value. A file system without such locks enforces nothing and gives 0; *pEnforced (when
+// given) tells whether the locks hold there.
+int ShareLockTake(int fd, const TShareWish& wish, bool* pEnforced = nullptr);

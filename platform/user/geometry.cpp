@@ -45,6 +45,11 @@ TNcLayout UserNcLayout(TWnd* w)
         }
     }
     bool hs = (w->style & WS_HSCROLL) != 0, vs = (w->style & WS_VSCROLL) != 0;
+    if (w->cls && w->cls->name == "ScrollBar") {   // the control is its bar, all of it
+        (vs ? nc.vscroll : nc.hscroll) = inner;
+        nc.client = QRect(inner.topLeft(), QSize(0, 0));
+        return nc;
+    }
     if (vs) {
         nc.vscroll = QRect(inner.right() + 1 - Sm(SM_CXVSCROLL), inner.top(), Sm(SM_CXVSCROLL),
                            inner.height() - (hs ? Sm(SM_CYHSCROLL) : 0));

@@ -10,6 +10,7 @@ const COLORREF kBlack = RGB(0, 0, 0), kFace = RGB(192, 192, 192);
 TScrollInfo* Info(HWND hwnd, int bar)
 {
     TWnd* w = UserWnd(hwnd);
+    if (w && bar == SB_CTL && w->cls && w->cls->name == "ScrollBar") bar = (w->style & 1) ? SB_VERT : SB_HORZ;
     if (!w || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
     return &w->sb[bar];
 }

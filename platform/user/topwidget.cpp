@@ -162,7 +162,9 @@ bool CTopWidget::event(QEvent* e)
         TWnd* w = UserWnd(hwnd);
         // The window manager's own activation (a keyboard switch) is followed; a click
         // activates through WM_MOUSEACTIVATE when it is read.
-        if (w && !(QGuiApplication::mouseButtons()) && GetActiveWindow() != hwnd && !(w->style & WS_DISABLED)) {
+        // A floating pop-up (a drop-down list) is never activated: its owner keeps the focus.
+        bool floating = w && (w->exStyle & WS_EX_TOPMOST) && (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+        if (w && !floating && !(QGuiApplication::mouseButtons()) && GetActiveWindow() != hwnd && !(w->style & WS_DISABLED)) {
             TRawInput in;
             in.msg = WM_ACTIVATE;
             in.vk = hwnd;

@@ -12,3 +12,8 @@
 #include "platform/user/resource.h"
 #include "platform/user/drop.h"
 #include "platform/user/sysinfo.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/commdlg.h"
+#include "platform/user/winhelp.h"

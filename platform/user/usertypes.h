@@ -2,6 +2,7 @@
 // relies on. Window, menu and drop handles are 16-bit numbers (a window packs into a LOWORD).
 #pragma once
 #include "platform/gdi/gditypes.h"
+#include "platform/kernel/resource.h"
 #include <cstdint>
 
 typedef WORD HWND;
@@ -10,7 +11,6 @@ typedef WORD HDROP;
 typedef WORD HCURSOR;
 typedef WORD HICON;
 typedef WORD HACCEL;
-typedef WORD HINSTANCE;
 typedef WORD ATOMCLASS;
 typedef void* HHOOK;
 typedef uintptr_t WPARAM;   // 16 bits of a message, or a DC
@@ -23,9 +23,6 @@ typedef LRESULT (*HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
 
 inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return LPARAM(MAKELONG(lo, hi)); }
-// A resource named by number, as the loaders take it.
-inline const char* MAKEINTRESOURCE(WORD id) { return reinterpret_cast<const char*>(uintptr_t(id)); }
-inline bool IS_INTRESOURCE(const char* p) { return uintptr_t(p) < 0x10000; }
 
 struct SIZE { SHORT cx, cy; };
 

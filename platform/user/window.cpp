@@ -142,6 +142,13 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         if (!w->menu && !cls->menuName.empty()) w->menu = UserLoadClassMenu(cls->menuName);
         w->rect = DefaultTopRect(x, y, cx, cy);
         w->widget = new CTopWidget(w->h, ow ? ow->widget : nullptr);
+        // A topmost pop-up without caption (a drop-down list) floats above its owner and never
+        // takes the focus from it.
+        if ((exStyle & WS_EX_TOPMOST) && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION) {
+            w->widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                                      Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
+            w->widget->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
         UserTopLevels().push_back(w->h);
     }
     UserRegisterWnd(w);
@@ -182,6 +189,9 @@ BOOL DestroyWindow(HWND hwnd)
 {
     TWnd* w = UserWnd(hwnd);
     if (!w) return FALSE;
+    void UserClipboardWindowGone(HWND h);
+    UserClipboardWindowGone(hwnd);
+    if (!(w = UserWnd(hwnd))) return TRUE;
     // Owned top-levels go first, as Windows destroys them with their owner.
     if (!w->IsChild()) {
         std::vector<HWND> owned;

@@ -21,6 +21,12 @@ std::string Key(const char* name)
 
 TClass* UserFindClass(const char* name)
 {
+    static bool fControls = false;
+    if (!fControls) {   // the standard controls and the dialog class are there from the start
+        fControls = true;
+        void UserRegisterControls();
+        UserRegisterControls();
+    }
     if (!name) return nullptr;
     auto it = Classes().find(Key(name));
     return it == Classes().end() ? nullptr : it->second.get();

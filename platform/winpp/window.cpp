@@ -4,6 +4,7 @@
 #include "platform/winpp/gdiobjects.h"
 #include "platform/winpp/menu.h"
 #include "platform/winpp/scrollbar.h"
+#include "platform/winpp/controls.h"
 #include "platform/user/impl/wnd.h"
 #include "platform/gdi/gdi.h"
 
@@ -194,6 +195,14 @@ SHORT BCWindow::DispatchEvent(BCEvent* e)
     case WM_HSCROLL: r = HorizScroll(e); break;
     case WM_VSCROLL: r = VertScroll(e); break;
     case WM_GETMINMAXINFO: r = GetMinMaxSizes(e); break;
+    case WM_COMPAREITEM: {
+        // A sorted owner-drawn list compares through its object.
+        const COMPAREITEMSTRUCT* ci = reinterpret_cast<const COMPAREITEMSTRUCT*>(e->GetLParam());
+        BCWindow* c = ci ? FromHandle(ci->hwndItem) : nullptr;
+        if (auto* lb = dynamic_cast<BCListBox*>(c)) { e->SetResult(lb->ItemCompare(ci)); return 1; }
+        if (auto* cb = dynamic_cast<BCComboBox*>(c)) { e->SetResult(cb->ItemCompare(ci)); return 1; }
+        break;
+    }
     default: break;
     }
     if (r || e->HasResult() || !Alive(h, this)) return r;

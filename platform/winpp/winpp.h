@@ -8,3 +8,5 @@
 #include "platform/winpp/menu.h"
 #include "platform/winpp/device.h"
 #include "platform/winpp/scrollbar.h"
+#include "platform/winpp/dialog.h"
+#include "platform/winpp/controls.h"

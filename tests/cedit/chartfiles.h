@@ -73,6 +73,7 @@ public:
     }
     static uint32_t Stamp() { return uint32_t(gSessionStamp.Get()); }
     static std::string Body(const std::string& bytes) { return bytes.size() < 64 ? "" : bytes.substr(64); }
+    static std::string UserOf(const std::string& bytes) { return bytes.size() < 64 ? "" : std::string(bytes.c_str() + 10); }
     static WORD CounterOf(const std::string& bytes) { return WORD(BYTE(bytes[4]) | BYTE(bytes[5]) << 8); }
 };
 

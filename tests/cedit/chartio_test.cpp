@@ -156,7 +156,6 @@ TEST_F(ChartFiles, RefusedBodiesLeaveTheFileAlone)
         {header + '\x01' + rest, 3708},
         {header + '\x03' + rest, 3708},
         {header + std::string("\x02\x18", 2) + good.substr(66), 3704},   // tag 23 missing
-        {header.substr(0, 4) + std::string("\x09\x00", 2) + header.substr(6) + good.substr(64), 0},
     };
     int i = 0;
     for (const auto& t : table) {
@@ -166,25 +165,18 @@ TEST_F(ChartFiles, RefusedBodiesLeaveTheFileAlone)
         utimensat(AT_FDCWD, path.c_str(), times, 0);
         ClearShownMessages();
         CChart* chart = new CChart;
-        BOOL ok = chart->Open(path.c_str());
-        if (t.message) {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(ShownCount(t.message), 1);
-            EXPECT_EQ(Slurp(path), t.bytes);
-            struct stat st;
-            stat(path.c_str(), &st);
-            EXPECT_EQ(long(st.st_mtime), 946728000L);
-        } else {
-            // An interrupted save (odd counter) in a file this run holds: read, then made even.
-            EXPECT_TRUE(ok);
-            EXPECT_EQ(CounterOf(Slurp(path)), 10);
-        }
+        EXPECT_FALSE(chart->Open(path.c_str()));
+        EXPECT_EQ(ShownCount(t.message), 1);
+        EXPECT_EQ(Slurp(path), t.bytes);
+        struct stat st;
+        stat(path.c_str(), &st);
+        EXPECT_EQ(long(st.st_mtime), 946728000L);
         delete chart;
     }
 }
 
 // A reader waits out another program's save: four readings of an odd counter, then the user
-// decides; a body read across a save is refused.
+// decides; a body still odd after Yes is read as it stands into an untitled chart.
 TEST_F(ChartFiles, OddCounterOfAHeldFile)
 {
     std::string path = SaveNew("busy.tdc");
@@ -196,20 +188,68 @@ TEST_F(ChartFiles, OddCounterOfAHeldFile)
         raw.seekp(4);
         raw.write("\x07\x00", 2);   // Alice is saving
     }
+    std::string bytes = Slurp(path);
     struct {
-        std::vector<int> answers;   // the open's question, then the waits'
-        int questions;
+        std::vector<int> answers;   // the open's question, then the wait's
+        BOOL read;
     } table[] = {
-        {{idYES, idNO}, 2},
-        {{idYES, idYES, idYES, idNO}, 4},
+        {{idYES, idNO}, 0},
+        {{idYES, idYES}, 1},
     };
     for (const auto& t : table) {
         ClearShownMessages();
         for (int a : t.answers) ScriptMessageAnswer(a);
         CChart chart;
-        EXPECT_FALSE(chart.Open(path.c_str()));
-        EXPECT_EQ(ShownCount(3503), t.questions);
-        EXPECT_TRUE(chart.IsEmpty());
+        EXPECT_EQ(chart.Open(path.c_str()), t.read);
+        EXPECT_EQ(ShownCount(3503), 2);
+        EXPECT_EQ(Describe(chart), t.read ? "A B C L" : "");
+        EXPECT_TRUE(chart.IsUntitled());
+        EXPECT_FALSE(chart.GetFile()->IsOpen());
+        EXPECT_EQ(Slurp(path), bytes);
+    }
+}
+
+// A body whose save never finished (an odd counter that nobody is writing any more) gets the
+// same answer whoever's stamp it carries: the readings, then the question; No refuses it, Yes
+// reads it as it stands into an untitled chart. Opening writes nothing into such a file.
+TEST_F(ChartFiles, OddCounterWhoeverStampedIt)
+{
+    std::string good = Slurp(SaveNew("good.tdc"));
+    pChart->GetFile()->Close();
+    good = Slurp(Path("good.tdc"));
+    struct {
+        uint32_t stamp;
+        const char* user;
+        const char* shownUser;
+        int answer;
+    } table[] = {
+        {Stamp(), "Bea", "Bea", idNO},   // this very run and user
+        {Stamp(), "Bea", "Bea", idYES},
+        {4242, "Carl", "Carl", idNO},    // another run
+        {4242, "", "Unknown", idYES},
+    };
+    int i = 0;
+    for (const auto& t : table) {
+        SCOPED_TRACE(i);
+        std::string bytes = Header(CSharedFile::kChartMagic, 9, t.stamp, t.user) + good.substr(64);
+        std::string path = Make("odd" + std::to_string(i++) + ".tdc", bytes);
+        struct timespec times[2] = {{0, UTIME_OMIT}, {946728000, 0}};
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
+        ClearShownMessages();
+        ScriptMessageAnswer(t.answer);
+        CChart chart;
+        BOOL ok = chart.Open(path.c_str());
+        EXPECT_EQ(ok, t.answer == idYES);
+        ASSERT_EQ(ShownMessageQty(), 1);
+        std::string text = "The chart, " + path + ", is in use by " + t.shownUser + ". Open as Untitled?";
+        EXPECT_STREQ(LastShown()->text, text.c_str());
+        EXPECT_EQ(Describe(chart), ok ? "A B C L" : "");
+        EXPECT_TRUE(chart.IsUntitled());
+        EXPECT_FALSE(chart.GetFile()->IsOpen());
+        EXPECT_EQ(Slurp(path), bytes);
+        struct stat st;
+        stat(path.c_str(), &st);
+        EXPECT_EQ(long(st.st_mtime), 946728000L);
     }
 }
 

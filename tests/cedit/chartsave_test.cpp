@@ -14,15 +14,16 @@ int SayNo(const CPromptInfo&) { return idNO; }
 
 std::string BaseName(const char* path) { return std::filesystem::path(path).filename().string(); }
 
-// Every write, flush, rename, read and seek of a save fails in turn. After each attempt the
-// chart's file on disk holds the old chart or the new one, whole; a failed save leaves the chart
-// modified and no temporary file behind.
+// Every open, write, flush (the new file's and the folder's), rename, read and seek of a save
+// fails in turn. After each attempt the chart's file holds the old chart or the new one, whole;
+// a failed save leaves the chart modified. When only the rename failed, the chart lives on in
+// the complete temporary file beside its untouched old file; otherwise no temporary file stays.
 TEST_F(ChartFiles, SaveWithFaults)
 {
-    SaveNew("chart.tdc");
-    const TDosOp ops[] = {dopWRITE, dopFLUSH, dopRENAME, dopREAD, dopSEEK};
-    const char* opNames[] = {"write", "flush", "rename", "read", "seek"};
-    int failedSaves = 0, takeovers = 0;
+    std::string path = SaveNew("chart.tdc");
+    const TDosOp ops[] = {dopOPEN, dopWRITE, dopFLUSH, dopRENAME, dopREAD, dopSEEK};
+    const char* opNames[] = {"open", "write", "flush", "rename", "read", "seek"};
+    int failedSaves = 0, takeovers = 0, unforced = 0;
     BYTE tag = 'a';
     for (size_t k = 0; k < sizeof ops / sizeof ops[0]; k++) {
         int cleanRun = 0;
@@ -31,73 +32,110 @@ TEST_F(ChartFiles, SaveWithFaults)
             pChart->AddLast(MakeBox(50, 50, 10, 10, tag));
             tag = BYTE(tag == 'z' ? 'a' : tag + 1);
             pChart->Commit();
-            std::string oldName = pChart->GetFile()->GetName();
-            std::string before = OnDisk(oldName);
+            std::string before = OnDisk(path);
             std::string wanted = Describe(*pChart);
 
+            ClearShownMessages();
             DosInjectFault(ops[k], n);
             BOOL ok = pChart->Save();
             DosInjectFault(ops[k], 0);
+            int savedAs = ShownCount(3714), diskFailed = ShownCount(3703);
 
             std::string name = pChart->GetFile()->GetName();
-            std::string now = OnDisk(name);
+            EXPECT_TRUE(pChart->GetFile()->IsWriteHeld());
             if (ok) {
                 cleanRun++;
-                EXPECT_EQ(now, wanted);
+                EXPECT_EQ(OnDisk(path), wanted);
                 EXPECT_FALSE(pChart->IsModified());
-                EXPECT_EQ(name, oldName);
-            } else {
-                cleanRun = 0;
-                failedSaves++;
-                EXPECT_TRUE(pChart->IsModified());   // closing still asks
-                if (name == oldName) {
-                    EXPECT_TRUE(now == before || now == wanted) << now;
-                } else {
-                    takeovers++;   // the complete temporary file took the chart's place
-                    EXPECT_EQ(now, wanted);
-                }
+                EXPECT_EQ(name, path);
+                EXPECT_EQ(Files(), std::vector<std::string>{"chart.tdc"});
+                if (diskFailed) unforced++;   // in place, the folder not forced
+                continue;
             }
-            EXPECT_EQ(Files(), std::vector<std::string>{BaseName(name.c_str())});
-            EXPECT_TRUE(pChart->GetFile()->IsWriteHeld());
+            cleanRun = 0;
+            failedSaves++;
+            EXPECT_TRUE(pChart->IsModified());   // closing still asks
+            EXPECT_EQ(OnDisk(path), before);
+            if (name == path) {
+                EXPECT_EQ(Files(), std::vector<std::string>{"chart.tdc"});
+                continue;
+            }
+            // The rename failed: the temporary file took the chart's place, the old file stays.
+            takeovers++;
+            EXPECT_EQ(savedAs, 1);
+            EXPECT_EQ(OnDisk(name), wanted);
+            EXPECT_EQ(Files(), (std::vector<std::string>{BaseName(name.c_str()), "chart.tdc"}));
+            // Back to the chart's own file for the next attempt.
+            std::filesystem::remove(path);
+            SaveNew("chart.tdc");
+            std::filesystem::remove(name);
         }
     }
     EXPECT_GT(failedSaves, 10);
     EXPECT_GT(takeovers, 0);
+    EXPECT_GT(unforced, 0);
 }
 
-// A copy that fails once the chart's file was written into: the chart's file goes, the user is
-// told both names, and the chart lives on in the temporary file beside it.
-TEST_F(ChartFiles, FailedCopyHandsTheChartToTheTemporaryFile)
+// A save forces the new file and its folder to disk and nothing else; an open forces nothing.
+TEST_F(ChartFiles, ForcedWritesOfSaveAndOpen)
 {
     std::string path = SaveNew("chart.tdc");
+    pChart->DeleteObject(c);
+    ClearShownMessages();
+    DosInjectFault(dopFLUSH, 3);   // a third forced write would fail
+    EXPECT_TRUE(pChart->Save());
+    EXPECT_EQ(ShownMessageQty(), 0);
+    DosInjectFault(dopFLUSH, 0);
+    DropChart();
+    RegisterTestKinds();
+    DosInjectFault(dopFLUSH, 1);
+    pChart = Reopen(path);
+    DosInjectFault(dopFLUSH, 0);
+    ASSERT_NE(pChart, nullptr);
+    EXPECT_EQ(ShownMessageQty(), 0);
+    EXPECT_TRUE(pChart->GetFile()->IsWriteHeld());
+}
+
+// A rename that fails: the chart's file stays as it was, the user is told both names, and the
+// chart lives on in the complete temporary file beside it.
+TEST_F(ChartFiles, FailedRenameHandsTheChartToTheTemporaryFile)
+{
+    std::string path = SaveNew("chart.tdc");
+    std::string old = Body(Slurp(path));
+    chmod(path.c_str(), 0640);
     pChart->AddLast(MakeBox(60, 60, 10, 10, 'n'));
     pChart->Commit();
     std::string wanted = Describe(*pChart);
-    std::string temp = Path("TD400000.TDC");
-    BOOL taken = 0;
-    for (long n = 1; n < 200 && !taken; n++) {
-        ClearShownMessages();
-        DosInjectFault(dopWRITE, n);
-        BOOL ok = pChart->Save();
-        DosInjectFault(dopWRITE, 0);
-        taken = std::string(pChart->GetFile()->GetName()) != path;
-        if (!taken && ok) break;
-    }
-    ASSERT_TRUE(taken);
-    EXPECT_EQ(std::string(pChart->GetFile()->GetName()), temp);
-    EXPECT_FALSE(FileExists(path.c_str()));
-    ASSERT_NE(LastShown(), nullptr);
-    EXPECT_EQ(LastShown()->messageId, 3715);
-    std::string text = path + " is corrupt. The file has been saved as " + temp + ".";
+    ClearShownMessages();
+    DosInjectFault(dopRENAME, 1);
+    EXPECT_FALSE(pChart->Save());
+    DosInjectFault(dopRENAME, 0);
+    std::string temp = pChart->GetFile()->GetName();
+    ASSERT_NE(temp, path);
+    EXPECT_EQ(temp.substr(0, dir.size() + 4), dir + "/TD4");
+    EXPECT_EQ(Body(Slurp(path)), old);
+    EXPECT_EQ(UserOf(Slurp(path)), "");   // let go: the chart is not there any more
+    ASSERT_EQ(ShownMessageQty(), 1);
+    EXPECT_EQ(LastShown()->messageId, 3714);
+    std::string text = "Write error. " + path + " has been saved as " + temp + ".";
     EXPECT_STREQ(LastShown()->text, text.c_str());
     EXPECT_EQ(OnDisk(temp), wanted);
-    // Writes fail at the first one: no temporary file can be made.
+    struct stat st;
+    ASSERT_EQ(stat(temp.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);   // a file of its own now: the chart's bits, unmarked
+    EXPECT_TRUE(pChart->IsModified());
+    // The chart goes on there; a save in its folder never takes the file it was told to keep.
+    EXPECT_TRUE(pChart->Save());
+    EXPECT_EQ(OnDisk(temp), wanted);
+    EXPECT_EQ(Files(), (std::vector<std::string>{BaseName(temp.c_str()), "chart.tdc"}));
+    // No temporary file can be made: the save stops and says so.
     ClearShownMessages();
-    DosInjectFault(dopWRITE, 1);
+    DosInjectFault(dopOPEN, 1);
+    pChart->DeleteObject(a);
     EXPECT_FALSE(pChart->Save());
-    DosInjectFault(dopWRITE, 0);
+    DosInjectFault(dopOPEN, 0);
     EXPECT_EQ(ShownCount(3709), 1);
-    EXPECT_EQ(Files(), std::vector<std::string>{"TD400000.TDC"});
+    EXPECT_EQ(OnDisk(temp), wanted);
 }
 
 // A chart file that was closed (a removable drive) and is now held by someone else: the save
@@ -166,6 +204,43 @@ TEST_F(ChartFiles, NoOldBytesBehindTheBody)
     EXPECT_EQ(Body(Slurp(big)), Body(fresh));
     EXPECT_EQ(CounterOf(Slurp(big)), CounterOf(longer) + 2);
     EXPECT_EQ(std::string(pChart->GetFile()->GetName()), big);
+}
+
+// Save As and Copy to File replace the file the shell holds for them the same way: a failure at
+// any step leaves that file as it was and no temporary file behind.
+TEST_F(ChartFiles, SaveAsAndClipFilesThatFailLeaveTheFileAlone)
+{
+    pChart->GetSelection()->AddLast(a);
+    const struct {
+        TDosOp op;
+        long n;
+    } faults[] = {{dopOPEN, 1}, {dopWRITE, 1}, {dopWRITE, 3}, {dopFLUSH, 1}, {dopRENAME, 1}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::to_string(f.op) + " " + std::to_string(f.n));
+        Make("older.tdc", std::string(300, 'o'));   // older files the user agreed to overwrite
+        Make("older.tdi", std::string(200, 'c'));
+        CChartFile* target = new CChartFile;
+        ASSERT_EQ(target->Open(Path("older.tdc").c_str(), CSharedFile::kChartMagic), CSharedFile::shINVALID);
+        ASSERT_TRUE(target->Stamp(CSharedFile::shHELD));
+        std::string stamped = Slurp(Path("older.tdc"));
+        DosInjectFault(f.op, f.n);
+        EXPECT_FALSE(pChart->SaveAs(target));
+        DosInjectFault(f.op, 0);
+        EXPECT_EQ(Slurp(Path("older.tdc")), stamped);
+        EXPECT_NE(pChart->GetFile(), target);
+        delete target;
+
+        CSharedFile clip;
+        ASSERT_EQ(clip.Open(Path("older.tdi").c_str(), CSharedFile::kClipMagic), CSharedFile::shINVALID);
+        ASSERT_TRUE(clip.Stamp(CSharedFile::shHELD));
+        stamped = Slurp(Path("older.tdi"));
+        DosInjectFault(f.op, f.n);
+        EXPECT_FALSE(pChart->WriteClip(clip));
+        DosInjectFault(f.op, 0);
+        EXPECT_EQ(Slurp(Path("older.tdi")), stamped);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_NE(e.path().filename().string().compare(0, 3, "TD4"), 0) << e.path();
+    }
 }
 
 TEST_F(ChartFiles, EmptyChartIsNotSaved)

@@ -130,8 +130,7 @@ TEST_F(ChartSetup, RefusesAndChangesNothing)
         {"no pages across", withHead(600, 600, 0, 1, kPrintable, kMargins), 3704},
         {"negative pages down", withHead(600, 600, 1, -2, kPrintable, kMargins), 3704},
         {"empty canvas", withHead(0, 600, 1, 1, kPrintable, kMargins), 3704},
-        {"canvas too wide", withHead(31801, 600, 1, 1, kPrintable, kMargins), 3704},
-        {"canvas too high", withHead(600, 70000, 1, 1, kPrintable, kMargins), 3704},
+        {"canvas of no height", withHead(600, -5, 1, 1, kPrintable, kMargins), 3704},
     };
     for (const auto& t : table) {
         CChartSetup s;
@@ -147,6 +146,28 @@ TEST_F(ChartSetup, RefusesAndChangesNothing)
             ASSERT_EQ(ShownMessageQty(), 1) << t.what;
             EXPECT_EQ(GetShownMessage(0)->messageId, t.message) << t.what;
         }
+    }
+}
+
+// A canvas fitted to whole pages after a printer change may pass the largest canvas (14 letter
+// pages are 33600): such a chart opens with its canvas held to the largest.
+TEST_F(ChartSetup, CanvasAboveTheLargestIsHeldThere)
+{
+    struct {
+        int32_t width, height;
+    } table[] = {{31801, 600}, {33600, 33600}, {600, 70000}, {0x7FFFFFFF, 1}};
+    for (const auto& t : table) {
+        SCOPED_TRACE(std::to_string(t.width) + "x" + std::to_string(t.height));
+        CChartSetup s;
+        Prime(s);
+        ClearShownMessages();
+        std::string bytes = B(4) + Head(t.width, t.height, 14, 1, kPrintable, kMargins) + W(0) + W(1) + B(0) +
+                            B(0) + B(0) + Text() + B(32) + InkRecord();
+        ASSERT_TRUE(ReadBytes(s, bytes, 0));
+        EXPECT_EQ(ShownMessageQty(), 0);
+        EXPECT_EQ(s.canvasWidth, t.width > 31800 ? 31800 : t.width);
+        EXPECT_EQ(s.canvasHeight, t.height > 31800 ? 31800 : t.height);
+        EXPECT_EQ(s.pagesAcross, 14);
     }
 }
 

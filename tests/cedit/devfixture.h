@@ -5,6 +5,7 @@
 #include "tests/pixeldc.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 // The object of a kind selected in hdc, found the standard way: swap a stock object in and out.
@@ -17,6 +18,24 @@ inline HGDIOBJ SelectedObject(HDC hdc, int stockOfKind)
 inline HGDIOBJ SelectedPen(HDC hdc) { return SelectedObject(hdc, NULL_PEN); }
 inline HGDIOBJ SelectedBrush(HDC hdc) { return SelectedObject(hdc, NULL_BRUSH); }
 inline HGDIOBJ SelectedFont(HDC hdc) { return SelectedObject(hdc, ANSI_VAR_FONT); }
+
+// The pixels of one colour in a picture: how many, and the rectangle around them (left 99999 and
+// right -1 when there are none).
+struct CColourBox {
+    int left = 99999, top = 99999, right = -1, bottom = -1, count = 0;
+};
+inline CColourBox ColourBox(const CPixels& image, uint32_t rgb)
+{
+    CColourBox b;
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++)
+            if (image.pixel(x, y) == (rgb & 0xFFFFFF)) {
+                b.count++;
+                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
 
 class CImageDCTest : public ::testing::Test {
 protected:

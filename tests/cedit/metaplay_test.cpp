@@ -7,11 +7,10 @@
 #include "cedit/scrdev.h"
 #include "devfixture.h"
 #include "metabuild.h"
+#include "tests/core/pictures.h"
 
 namespace {
-struct CBox {
-    int left = 99999, top = 99999, right = -1, bottom = -1, count = 0;
-};
+typedef CColourBox CBox;
 
 // A red rectangle filling a picture whose window spans (0, 0)-(w, h) in its own units.
 HMETAFILE RedPicture(int w, int h, int winOrgX = 0, int winOrgY = 0)
@@ -27,14 +26,13 @@ HMETAFILE RedPicture(int w, int h, int winOrgX = 0, int winOrgY = 0)
     });
 }
 
-METAFILEPICT Pict(int mm, int x, int y, HMETAFILE hmf)
+// The two boxes agree within tol pixels on every side.
+void ExpectNearBox(const CBox& a, const CBox& b, int tol)
 {
-    METAFILEPICT p = {};
-    p.mm = SHORT(mm);
-    p.xExt = SHORT(x);
-    p.yExt = SHORT(y);
-    p.hMF = hmf;
-    return p;
+    EXPECT_NEAR(a.left, b.left, tol);
+    EXPECT_NEAR(a.top, b.top, tol);
+    EXPECT_NEAR(a.right, b.right, tol);
+    EXPECT_NEAR(a.bottom, b.bottom, tol);
 }
 
 class PlaybackTest : public CImageDCTest {
@@ -45,19 +43,7 @@ protected:
         MakeImage(960, 640);
         gRenderingClipBitmap = 0;
     }
-    CBox RedBox() const
-    {
-        CBox b;
-        CPixels image = Snap();
-        for (int y = 0; y < image.height(); y++)
-            for (int x = 0; x < image.width(); x++)
-                if (image.pixel(x, y) == 0xFF0000) {
-                    b.count++;
-                    b.left = std::min(b.left, x), b.right = std::max(b.right, x);
-                    b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
-                }
-        return b;
-    }
+    CBox RedBox() const { return ColourBox(Snap(), 0xFF0000); }
     // Draws the picture object on a screen device at one pixel a chart unit, scrolled to scroll.
     CBox OnScreen(const CVirtPoint& origin, const CRect16& bounds, const CRect16& imageRect,
                   const METAFILEPICT& pict, CVirtPoint scroll)
@@ -108,7 +94,7 @@ protected:
 TEST_F(PlaybackTest, AnisotropicPictureLandsAtItsPlaceOnScreenAndInTheClipboard)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CRect16 ir(0, 0, 299, 299);
     CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
     EXPECT_NEAR(screen.left, 200, 1);
@@ -117,10 +103,7 @@ TEST_F(PlaybackTest, AnisotropicPictureLandsAtItsPlaceOnScreenAndInTheClipboard)
     EXPECT_NEAR(screen.bottom, 399, 2);
 
     CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
@@ -134,7 +117,7 @@ TEST_F(PlaybackTest, HimetricPictureInTheClipboardLandsAtItsPlace)
         MetaRecord(META_SELECTOBJECT, {1}),
         MetaRecord(META_RECTANGLE, {1270, 2540, 0, 0}),
     });
-    METAFILEPICT p = Pict(MM_HIMETRIC, 2540, 1270, hmf);
+    METAFILEPICT p = MakePict(MM_HIMETRIC, 2540, 1270, hmf);
     CRect16 ir(0, 0, 299, 149);
     CBox screen = OnScreen(CVirtPoint(1100, 2050), ir, ir, p, CVirtPoint(1000, 2000));
     EXPECT_NEAR(screen.left, 100, 1);
@@ -142,10 +125,7 @@ TEST_F(PlaybackTest, HimetricPictureInTheClipboardLandsAtItsPlace)
     EXPECT_NEAR(screen.right, 398, 2);
     EXPECT_NEAR(screen.bottom, 198, 2);
     CBox clip = ThroughClipboard(CVirtPoint(1100, 2050), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
@@ -165,15 +145,12 @@ TEST_F(PlaybackTest, PictureWithABitmapLandsAtItsPlaceInTheClipboard)
     DeleteObject(AsGdiObj(bm));
     HMETAFILE hmf = CloseMetaFile(pic);
     ASSERT_NE(hmf, HMETAFILE(0));
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CRect16 ir(0, 0, 299, 299);
     CBox screen = OnScreen(CVirtPoint(1200, 2100), ir, ir, p, CVirtPoint(1000, 2000));
     ASSERT_GT(screen.count, 0);
     CBox clip = ThroughClipboard(CVirtPoint(1200, 2100), ir, ir, p, CVirtRect(1000, 2000, 1899, 2599));
-    EXPECT_NEAR(clip.left, screen.left, 2);
-    EXPECT_NEAR(clip.top, screen.top, 2);
-    EXPECT_NEAR(clip.right, screen.right, 2);
-    EXPECT_NEAR(clip.bottom, screen.bottom, 2);
+    ExpectNearBox(clip, screen, 2);
     DeleteMetaFile(hmf);
 }
 
@@ -190,7 +167,7 @@ TEST_F(PlaybackTest, ResizedPictureIsScaledOnce)
     CRect16 twice(0, 0, 599, 299);   // sized to double its width and height
     CVirtRect clip(0, 0, 899, 599);
     for (int mm : {MM_HIMETRIC, MM_ANISOTROPIC}) {
-        METAFILEPICT p = Pict(mm, 2540, 1270, hmf);
+        METAFILEPICT p = MakePict(mm, 2540, 1270, hmf);
         HMETAFILE shown = mm == MM_ANISOTROPIC ? RedPicture(2540, 1270) : 0;
         if (shown)
             p.hMF = shown;
@@ -219,7 +196,7 @@ TEST_F(PlaybackTest, RewriterTurnsTheAxisOverForEveryModeButPixelAndWindowMapped
         {9, 300},
     };
     for (const auto& c : cases) {
-        METAFILEPICT p = Pict(c.mm, c.mm == MM_ANISOTROPIC || c.mm == MM_ISOTROPIC ? 0 : 1, 1, hmf);
+        METAFILEPICT p = MakePict(c.mm, c.mm == MM_ANISOTROPIC || c.mm == MM_ISOTROPIC ? 0 : 1, 1, hmf);
         gMetaOffsetX = gMetaOffsetY = 0;
         HDC mdc = CreateMetaFile(nullptr);
         RecordMetafilePicture(mdc, 300, sfixed(1), sfixed(1), p, CRect16(0, 0, 10, 10));
@@ -236,10 +213,52 @@ TEST_F(PlaybackTest, RewriterTurnsTheAxisOverForEveryModeButPixelAndWindowMapped
     DeleteMetaFile(hmf);
 }
 
+// A picture of pixels is stretched over its frame on the screen as in a recorded metafile.
+TEST_F(PlaybackTest, ResizedTextPictureFillsItsFrame)
+{
+    HMETAFILE hmf = MakeMetaFile({
+        MetaRecord(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0x0000, 0}),
+        MetaRecord(META_SELECTOBJECT, {0}),
+        MetaRecord(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0}),
+        MetaRecord(META_SELECTOBJECT, {1}),
+        MetaRecord(META_RECTANGLE, {100, 200, 0, 0}),
+    });
+    METAFILEPICT p = MakePict(MM_TEXT, 200, 100, hmf);
+    CRect16 made(0, 0, 199, 99);
+    CRect16 twice(0, 0, 399, 199);
+    CBox screen = OnScreen(CVirtPoint(100, 100), twice, made, p, CVirtPoint(0, 0));
+    EXPECT_NEAR(screen.left, 100, 1);
+    EXPECT_NEAR(screen.top, 100, 1);
+    EXPECT_NEAR(screen.right, 499, 2);
+    EXPECT_NEAR(screen.bottom, 299, 2);
+    CBox clip = ThroughClipboard(CVirtPoint(100, 100), twice, made, p, CVirtRect(0, 0, 899, 599));
+    ExpectNearBox(clip, screen, 2);
+    // Unsized, it keeps one pixel a unit.
+    CBox same = OnScreen(CVirtPoint(100, 100), made, made, p, CVirtPoint(0, 0));
+    EXPECT_NEAR(same.right, 299, 1);
+    EXPECT_NEAR(same.bottom, 199, 1);
+    DeleteMetaFile(hmf);
+}
+
+// Left of and above the chart's corner a picture stays where it is when recorded.
+TEST_F(PlaybackTest, PictureAtANegativeOriginIsNotMirrored)
+{
+    HMETAFILE hmf = RedPicture(1000, 1000);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    CRect16 ir(0, 0, 299, 299);
+    CVirtPoint at(-100, -50);
+    CBox screen = OnScreen(at, ir, ir, p, CVirtPoint(-100, -50));
+    EXPECT_NEAR(screen.left, 0, 1);
+    EXPECT_NEAR(screen.top, 0, 1);
+    CBox clip = ThroughClipboard(at, ir, ir, p, CVirtRect(-100, -50, 799, 549));
+    ExpectNearBox(clip, screen, 2);
+    DeleteMetaFile(hmf);
+}
+
 TEST_F(PlaybackTest, OutlineModeDrawsOnlyTheDottedFrame)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CScreenDevice screen;
     screen.SetViewportExt(300, 300);
     screen.SetDC(hdc);
@@ -256,7 +275,7 @@ TEST_F(PlaybackTest, OutlineModeDrawsOnlyTheDottedFrame)
 TEST_F(PlaybackTest, TinyPictureGetsAtLeastOnePixel)
 {
     HMETAFILE hmf = RedPicture(1000, 1000);
-    METAFILEPICT p = Pict(MM_ANISOTROPIC, 2540, 2540, hmf);
+    METAFILEPICT p = MakePict(MM_ANISOTROPIC, 2540, 2540, hmf);
     CScreenDevice screen;
     screen.SetViewportExt(96, 96);
     screen.SetZoom(sfixed::FromRaw(655));
@@ -291,7 +310,7 @@ TEST_F(PlaybackTest, DamagedRecordsDrawWhatIsValid)
         screen.SetViewportExt(300, 300);
         screen.SetDC(hdc);
         gpDevice = &screen;
-        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), Pict(mm, 1000, 1000, hmf), CRect16(0, 0, 300, 300));
+        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), MakePict(mm, 1000, 1000, hmf), CRect16(0, 0, 300, 300));
         screen.SetDC(0);
         EXPECT_GT(RedBox().count, 0) << mm;
     }
@@ -316,8 +335,8 @@ TEST_F(PlaybackTest, EveryTruncationOfAPictureIsSafe)
         if (!part)
             continue;
         DrawMetafilePicture(CVirtPoint(0, 0), CRect16(0, 0, 50, 50), CRect16(0, 0, 299, 299),
-                            Pict(MM_ANISOTROPIC, 2540, 2540, part), 1.0f);
-        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), Pict(MM_TWIPS, 100, 100, part),
+                            MakePict(MM_ANISOTROPIC, 2540, 2540, part), 1.0f);
+        RecordMetafilePicture(hdc, 300, sfixed(1), sfixed(1), MakePict(MM_TWIPS, 100, 100, part),
                               CRect16(0, 0, 50, 50));
         DeleteMetaFile(part);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,8 @@ const unsigned kCreate = DOS_O_BINARY | DOS_O_RDWR | DOS_O_CREAT | DOS_O_TRUNC;
 // Shows the buffer's state and the sizes of the reads the copy asks for.
 class TProbeFile : public CBinaryFile {
 public:
-    WORD Left() const { return bytesLeft; }
-    WORD Pending() const { return bytesPending; }
+    UINT Left() const { return BytesLeft(); }
+    UINT Pending() const { return BytesPending(); }
     BOOL Read(void* buffer, UINT count) override
     {
         reads.push_back(count);
@@ -68,7 +69,7 @@ TEST_F(BinaryFile, TenByteFileReadAsFourFourFour)
     ASSERT_TRUE(f.Open(Make("ten", "0123456789").c_str(), kReadOnly));
     char buf[4];
     EXPECT_TRUE(f.Read(buf, 4));
-    EXPECT_EQ(f.Left(), 6);   // one read-ahead serves both of the first reads
+    EXPECT_EQ(f.Left(), 6u);   // one read-ahead serves both of the first reads
     EXPECT_TRUE(f.Read(buf, 4));
     EXPECT_EQ(std::string(buf, 4), "4567");
     EXPECT_EQ(ShownMessageQty(), 0);
@@ -86,34 +87,76 @@ TEST_F(BinaryFile, TenByteFileReadAsFourFourFour)
 
 TEST_F(BinaryFile, ReadsAcrossTheBufferInSmallAndLargeFields)
 {
-    const std::string data = Pattern(12000);
+    const UINT size = CBinaryFile::kBufferSize;
+    const std::string data = Pattern(6 * size);
     TProbeFile f;
     ASSERT_TRUE(f.Open(Make("big", data).c_str(), kReadOnly));
 
     std::string got;
     char small[3];
-    for (int i = 0; i < 1000; ++i) {   // 3000 bytes, across the first refill
+    for (UINT i = 0; i < size / 3 + 10; ++i) {   // across the first refill
         ASSERT_TRUE(f.Read(small, 3));
         got.append(small, 3);
     }
-    std::vector<char> big(2500);
-    ASSERT_TRUE(f.Read(big.data(), 2500));   // takes the rest of the buffer, then reads directly
-    got.append(big.data(), big.size());
-    EXPECT_EQ(f.Left(), 0);
+    std::vector<char> big(2 * size);
+    const UINT part = f.Left() + 50;
+    ASSERT_TRUE(f.Read(big.data(), part));   // takes the rest of the buffer, the 50 through a new read-ahead
+    got.append(big.data(), part);
+    EXPECT_EQ(f.Left(), size - 50);
+    ASSERT_TRUE(f.Read(big.data(), 2 * size));   // a rest of a buffer or more: what it holds, then the file
+    got.append(big.data(), 2 * size);
+    EXPECT_EQ(f.Left(), 0u);
 
-    ASSERT_TRUE(f.Read(big.data(), 2048));   // 2048 with an empty buffer: straight from the file
-    EXPECT_EQ(f.Left(), 0);
-    got.append(big.data(), 2048);
+    ASSERT_TRUE(f.Read(big.data(), size));   // a whole buffer's worth with an empty buffer: straight from the file
+    EXPECT_EQ(f.Left(), 0u);
+    got.append(big.data(), size);
     ASSERT_TRUE(f.Read(big.data(), 1));
-    EXPECT_EQ(f.Left(), 2047);
     got.append(big.data(), 1);
+    EXPECT_EQ(f.Left(), data.size() - got.size());   // the read-ahead stops at the end of the file
     EXPECT_EQ(got, data.substr(0, got.size()));
 
     ASSERT_EQ(f.Seek(100), 100);
-    ASSERT_TRUE(f.Read(big.data(), 2047));   // 2047 fills the buffer first
-    EXPECT_EQ(f.Left(), 1);
-    EXPECT_EQ(std::string(big.data(), 2047), data.substr(100, 2047));
+    ASSERT_TRUE(f.Read(big.data(), size - 1));   // one less fills the buffer first
+    EXPECT_EQ(f.Left(), 1u);
+    EXPECT_EQ(std::string(big.data(), size - 1), data.substr(100, size - 1));
     EXPECT_EQ(ShownMessageQty(), 0);
+}
+
+// Fixed-size fields inline: the same bytes, positions and failures as Read and Write.
+TEST_F(BinaryFile, FieldsRoundTripAcrossTheBuffer)
+{
+    const std::string path = Path("fields");
+    const UINT n = CBinaryFile::kBufferSize;   // 7 bytes a round: the fields straddle every refill
+    {
+        CBinaryFile f;
+        ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE));
+        for (UINT i = 0; i < n; ++i)
+            ASSERT_TRUE(f.WriteByte(BYTE(i)) && f.WriteWord(WORD(i * 3)) && f.WriteDword(i * 0x01010101u));
+        EXPECT_EQ(f.Tell(), LONG(7 * n));
+        EXPECT_EQ(f.Close(), 0);
+    }
+    EXPECT_EQ(Slurp(path).substr(0, 7), std::string("\x00\x00\x00\x00\x00\x00\x00", 7));
+    EXPECT_EQ(Slurp(path).substr(7, 7), std::string("\x01\x03\x00\x01\x01\x01\x01", 7));
+    CBinaryFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), kReadOnly));
+    for (UINT i = 0; i < n; ++i) {
+        BYTE b;
+        WORD w;
+        DWORD d;
+        ASSERT_TRUE(f.ReadByte(b) && f.ReadWord(w) && f.ReadDword(d)) << i;
+        ASSERT_EQ(b, BYTE(i));
+        ASSERT_EQ(w, WORD(i * 3));
+        ASSERT_EQ(d, i * 0x01010101u);
+        if (i == 1000) {
+            EXPECT_EQ(f.Tell(), 7 * 1001);
+        }
+    }
+    WORD w;
+    EXPECT_FALSE(f.ReadWord(w));   // past the end: the read error, once
+    DWORD d;
+    EXPECT_FALSE(f.ReadDword(d));
+    EXPECT_EQ(Shown(3706), 1);
+    EXPECT_EQ(ShownMessageQty(), 1);
 }
 
 TEST_F(BinaryFile, TellDropsTheReadAheadAndReadsOnFromThere)
@@ -149,21 +192,29 @@ TEST_F(BinaryFile, WriteAfterReadLandsAtTheLogicalPosition)
     EXPECT_EQ(Slurp(path), "012XY56789");
 }
 
+// Data that does not fit is never split: the buffer goes out first, then the data goes into the
+// empty buffer, or straight to the file when it is larger than the buffer.
 TEST_F(BinaryFile, DataThatDoesNotFitIsNeverSplit)
 {
     const std::string path = Path("out");
-    const std::string a = Pattern(2000), b(100, 'b');
+    const UINT size = CBinaryFile::kBufferSize;
+    const std::string a = Pattern(size - 48), b(100, 'b'), c = Pattern(size + 1);
     TProbeFile f;
     ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYRW, DOS_S_IREAD | DOS_S_IWRITE));
-    ASSERT_TRUE(f.Write(a.data(), 2000));
-    EXPECT_EQ(f.Pending(), 2000);
+    ASSERT_TRUE(f.Write(a.data(), UINT(a.size())));
+    EXPECT_EQ(f.Pending(), a.size());
     EXPECT_EQ(fs::file_size(path), 0u);
     ASSERT_TRUE(f.Write(b.data(), 100));
-    EXPECT_EQ(f.Pending(), 0);
-    EXPECT_EQ(fs::file_size(path), 2100u);
+    EXPECT_EQ(f.Pending(), 100u);
+    EXPECT_EQ(fs::file_size(path), a.size());
+    ASSERT_TRUE(f.Write(c.data(), UINT(c.size())));
+    EXPECT_EQ(f.Pending(), 0u);
+    EXPECT_EQ(fs::file_size(path), a.size() + 100 + c.size());
     ASSERT_TRUE(f.Write("", 0));
+    ASSERT_TRUE(f.WriteWord(0x6261));
+    EXPECT_EQ(f.Pending(), 2u);
     EXPECT_EQ(f.Close(), 0);
-    EXPECT_EQ(Slurp(path), a + b);
+    EXPECT_EQ(Slurp(path), a + b + c + "ab");
 }
 
 TEST_F(BinaryFile, CopyToUsesChunksOfAtMost65500Bytes)
@@ -280,9 +331,9 @@ TEST_F(BinaryFile, FailedDirectWriteIsReported)
     const std::string path = Path("out");
     CBinaryFile f;
     ASSERT_TRUE(f.OpenShared(path.c_str(), kCreate, DOS_SH_DENYWR, DOS_S_IREAD | DOS_S_IWRITE));
-    const std::string big = Pattern(5000);
+    const std::string big = Pattern(CBinaryFile::kBufferSize + 1000);
     DosInjectFault(dopWRITE, 1);
-    EXPECT_FALSE(f.Write(big.data(), 5000));
+    EXPECT_FALSE(f.Write(big.data(), UINT(big.size())));
     EXPECT_EQ(f.GetError(), DOSERR_ACCESS);
     EXPECT_EQ(f.Close(), 0);   // nothing was pending
     EXPECT_EQ(Shown(3707), 1);
@@ -346,20 +397,25 @@ TEST_F(BinaryFile, TempNamesAreReservedOneByOne)
 {
     CBinaryFile f;
     char result[512];
-    Make("TD400000.TMP", "");
-    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), nullptr, result, sizeof result));
-    EXPECT_EQ(std::string(result), Path("TD400001.TMP"));
-    EXPECT_TRUE(FileExists(result));   // taken at once, so the next caller gets another
-    ASSERT_TRUE(f.MakeTempName(nullptr, (dir + "/").c_str(), nullptr, result, sizeof result));
-    EXPECT_EQ(std::string(result), Path("TD400002.TMP"));
-
-    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), "TDC", result, sizeof result));
-    EXPECT_EQ(std::string(result), Path("TD400000.TDC"));
-    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), ".TDC", result, sizeof result));
-    EXPECT_EQ(std::string(result), Path("TD400001.TDC"));
-    ASSERT_TRUE(f.MakeTempName("", dir.c_str(), "", result, sizeof result));
-    EXPECT_EQ(std::string(result), Path("TD400000"));
-
+    struct {
+        const char* dirSuffix;
+        const char* ext;
+        const char* wanted;   // what follows the number
+    } table[] = {
+        {"", nullptr, ".TMP"}, {"/", nullptr, ".TMP"}, {"", "TDC", ".TDC"}, {"", ".TDC", ".TDC"}, {"", "", ""},
+    };
+    std::vector<std::string> names;
+    for (const auto& t : table) {
+        for (int twice = 0; twice < 2; ++twice) {
+            ASSERT_TRUE(f.MakeTempName("", (dir + t.dirSuffix).c_str(), t.ext, result, sizeof result));
+            std::string name = result;
+            ASSERT_EQ(name.substr(0, dir.size() + 4), dir + "/TD4");
+            EXPECT_EQ(name.substr(dir.size() + 9), t.wanted);
+            EXPECT_TRUE(FileExists(result));   // taken at once, so the next caller gets another
+            EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end());
+            names.push_back(name);
+        }
+    }
     // A folder that cannot hold files, or a result buffer too short, gives no name.
     EXPECT_FALSE(f.MakeTempName("", Path("no/such").c_str(), nullptr, result, sizeof result));
     EXPECT_FALSE(f.MakeTempName("", dir.c_str(), nullptr, result, 10));

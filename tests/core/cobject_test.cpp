@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/handle.h"
+#include "core/linepath.h"
 #include "core/message.h"
 #include "core/physcont.h"
 #include "core/settings.h"
@@ -244,11 +245,17 @@ TEST_F(ObjectTest, SidesAndIntersections)
     CTestBox box;
     box.origin = CVirtPoint(100, 100);
     box.localBounds = CRect16(0, 0, 40, 20);   // 100..140 x 100..120
-    // From inside, the extended segment still reaches an edge.
-    EXPECT_EQ(box.GetExitSide(CPoint16(135, 110), CPoint16(0, 0)), sdRIGHT);
-    EXPECT_EQ(box.GetExitSide(CPoint16(120, 102), CPoint16(0, 0)), sdTOP);
-    EXPECT_EQ(box.GetExitSide(CPoint16(120, 300), CPoint16(0, 0)), sdBOTTOM);
-    EXPECT_EQ(box.GetExitSide(CPoint16(50, 110), CPoint16(0, 0)), sdLEFT);
+    // From inside, the extended segment still reaches an edge; the flag picks the line's end.
+    CLinePath path;
+    for (CPoint16 p : {CPoint16(135, 110), CPoint16(120, 102), CPoint16(120, 300), CPoint16(50, 110)})
+        ASSERT_TRUE(path.AppendPoint(p));
+    EXPECT_EQ(box.GetExitSide(path, 1), sdRIGHT);
+    EXPECT_EQ(box.GetExitSide(path, 0), sdLEFT);
+    path.DeletePoint(0);
+    EXPECT_EQ(box.GetExitSide(path, 1), sdTOP);
+    path.DeletePoint(0);
+    EXPECT_EQ(box.GetExitSide(path, 1), sdBOTTOM);
+    EXPECT_EQ(box.GetExitSide(CLinePath(), 1), 0);
     // Crossing two edges: top before bottom before right before left.
     EXPECT_EQ(box.GetSideToward(CSegment16(CPoint16(120, 50), CPoint16(120, 150))), sdTOP);
     EXPECT_EQ(box.GetSideToward(CSegment16(CPoint16(50, 110), CPoint16(200, 110))), sdRIGHT);

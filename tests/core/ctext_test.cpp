@@ -214,10 +214,33 @@ TEST_F(CTextFileTest, DamagedBuffersAreInvalidFiles)
         EXPECT_EQ(t.used, 2);   // the text is unchanged
     }
     ClearShownMessages();
-    TBytes rec = Header(3, 32001);
+    TBytes rec = Header(3, 32009);
     CText t(2);
     EXPECT_FALSE(Loaded(rec, [&](CBinaryFile& f) { return t.Load(f); }));
     EXPECT_TRUE(MessageShown(3704));
+}
+
+// Texts of up to 32000 + 8 bytes, as other writers round their buffers up, are read; they are
+// not grown further.
+TEST_F(CTextFileTest, StoredTextsUpToTheWritersRoundingAreRead)
+{
+    for (WORD size : {WORD(32000), WORD(32004), WORD(32008)}) {
+        SCOPED_TRACE(size);
+        CTokens body = CTokens().Pos(0, 0).Font(0).Color(0xFD00);
+        body.Chars(std::string(size - body.b.size() - 3, 'x').c_str()).Chars("\x0c").End();
+        ASSERT_EQ(body.b.size(), size);
+        TBytes rec = Header(3, size);
+        rec.insert(rec.end(), body.b.begin(), body.b.end());
+        CText t(2);
+        ClearShownMessages();
+        ASSERT_TRUE(Loaded(rec, [&](CBinaryFile& f) { return t.Load(f); }));
+        EXPECT_EQ(t.used, size);
+        EXPECT_EQ(ShownMessageQty(), 0);
+        EXPECT_FALSE(t.InsertChar(WORD(t.used - 2), 'y'));
+        EXPECT_EQ(t.used, size);
+        TBytes again = Saved([&](CBinaryFile& f) { return t.Save(f); });
+        EXPECT_EQ(again.size(), rec.size());
+    }
 }
 
 TEST_F(CTextFileTest, FontOutsideTheFileTableMapsToTheFirstFont)

@@ -293,4 +293,5 @@ TEST_F(ObjectRecords, ListsOfTheProgramsKinds)
     back.DeleteAll();
     UnregisterObjectKind(otSHAPE);
     UnregisterObjectKind(otTEXT);
+    UnregisterObjectKind(otLINE);
 }

@@ -166,6 +166,7 @@ TEST_F(PhysContainerTest, DamagedRecordsAreInvalidFiles)
         {"line end beyond the count", 69, 4, 3704},
         {"object record version", 16, 3, 3708},
     };
+    UnregisterObjectKind(otBITMAP);   // signature 11 stands for a kind the program does not know here
     for (const Case& c : cases) {
         TBytes bytes = kThreeObjects;
         bytes[c.at] = c.value;

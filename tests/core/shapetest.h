@@ -40,14 +40,25 @@ public:
     void SetAttr(const CPenAttr& a) override { attr = a; }
     const CPenAttr& GetAttr() const override { return attr; }
     void SetLineStyle(int style) override { attr.lineStyle = BYTE(style & 7); }
+    void SetFillColor(BYTE color) override { attr.fillColor = color; }
     void PolyPolygon(const CPolygonSet& set) override { Add(set, true); }
     void DrawPointList(const CPolygonSet& list) override { Add(list, false); }
+    void Polyline(const CPoint16* points, int count) override
+    {
+        CPolygonSet list{SHORT(count), const_cast<CPoint16*>(points), 0, nullptr};
+        Add(list, false);
+    }
     void InvertRegion(const CTextRegion&) override {}
     void FillWrapArea(const CRect16&) override {}
     void DrawDottedRect(const CVirtPoint& origin, const CRect16& r) override
     {
         dotted.push_back(r + CPoint16(origin));
     }
+    void DrawBitmapPicture(const CVirtPoint&, const CRect16&, HBITMAP) override {}
+    void DrawMetafilePicture(const CVirtPoint&, const CRect16&, const CRect16&, const METAFILEPICT&, float) override {}
+    sfixed GetZoom() override { return sfixed(1); }
+    // At the 300 dpi of chart units.
+    CVirtPoint DeviceToWorldSize(int32_t dx, int32_t dy) const override { return CVirtPoint(dx, dy); }
     // The box around everything drawn, or all zero when nothing was.
     CRect16 Bounds() const
     {

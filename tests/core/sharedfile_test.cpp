@@ -243,57 +243,81 @@ TEST_F(SharedFile, HeaderWriteKeepsTheFileTime)
     EXPECT_LE(std::abs(long(after.st_mtime - before.st_mtime)), 2L);
 }
 
-// The safe save's copy: the body is replaced, the header stays with its own counter bumped
-// twice, and nothing of a longer old body is left.
-TEST_F(SharedFile, CopyBodyFrom)
+// A new file written aside takes the old one's place: the counter goes on from the old one's,
+// the permission bits are the old ones, and the hold passes from the old file to the new one
+// with no moment in which another program could take either.
+TEST_F(SharedFile, ReplaceThroughATemporaryFile)
 {
     std::string chart = ValidChart("chart.tdc", 40, 1, "", std::string(500, 'o'));
+    chmod(chart.c_str(), 0640);
     CChartFile dest;
     ASSERT_EQ(dest.Open(chart.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
     ASSERT_TRUE(dest.TakeHold());
 
-    std::string temp = Path("TD400000.TDC");
-    CChartFile src;
-    ASSERT_EQ(src.Create(temp.c_str(), CSharedFile::kChartMagic), CSharedFile::shCREATED);
-    ASSERT_TRUE(src.StartBody());
-    ASSERT_TRUE(src.Write("new body", 8));
-    ASSERT_TRUE(src.FinishBody());
-    EXPECT_EQ(src.GetCounter(), 2);
+    CChartFile temp;
+    ASSERT_EQ(temp.CreateBeside(chart.c_str(), CSharedFile::kChartMagic, dest.GetCounter(), ".TDC"),
+              CSharedFile::shCREATED);
+    std::string name = temp.GetName();
+    ASSERT_EQ(name.substr(0, dir.size() + 4), dir + "/TD4");
+    EXPECT_EQ(name.substr(name.size() - 4), ".TDC");
+    EXPECT_EQ(Slurp(name), Header(kChart, 40, Stamp(), "Bea"));
+    struct stat st;
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01600u);   // the user's alone and marked while it is written
+    ASSERT_TRUE(temp.StartBody());
+    ASSERT_TRUE(temp.Write("new body", 8));
+    ASSERT_TRUE(temp.FinishBody());
+    EXPECT_EQ(temp.GetCounter(), 42);
+    for (const std::string& p : {chart, name}) {
+        CSecondProgram other;
+        EXPECT_FALSE(other.Hold(p, "Alice")) << p;
+    }
 
-    BOOL touched = 0;
-    EXPECT_TRUE(src.CopyBodyFrom(dest, &touched));
-    EXPECT_TRUE(touched);
+    EXPECT_EQ(temp.PutInPlace(), rpDONE);
+    ASSERT_TRUE(dest.TakeOver(temp, chart.c_str()));
+    EXPECT_FALSE(temp.IsOpen());
+    EXPECT_EQ(std::string(dest.GetName()), chart);
+    EXPECT_TRUE(dest.IsWriteHeld());
     EXPECT_EQ(Slurp(chart), Header(kChart, 42, Stamp(), "Bea") + "new body");
-    EXPECT_EQ(dest.Tell(), 8);
+    ASSERT_EQ(stat(chart.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(FileExists(name.c_str()));
+    {
+        CSecondProgram other;
+        EXPECT_FALSE(other.Hold(chart, "Alice"));
+    }
+    dest.Close();
+    EXPECT_EQ(Slurp(chart), Header(kChart, 42, Stamp(), "") + "new body");
 }
 
-// A copy that fails before the first body byte leaves the chart's file as it was; an odd
-// temporary counter (an incomplete body) is refused at once.
-TEST_F(SharedFile, CopyBodyFromFailingEarly)
+// No temporary file where none can be made, or where its header cannot be written; a file kept
+// aside stays a file of its own.
+TEST_F(SharedFile, TemporaryFilesThatFailOrAreKept)
 {
-    std::string chart = ValidChart("chart.tdc", 40, 1, "", "old body");
-    CChartFile dest;
-    ASSERT_EQ(dest.Open(chart.c_str(), CSharedFile::kChartMagic), CSharedFile::shHELD);
-    ASSERT_TRUE(dest.TakeHold());
-    std::string held = Slurp(chart);
+    CChartFile t;
+    EXPECT_EQ(t.CreateBeside(Path("no/such/chart.tdc").c_str(), CSharedFile::kChartMagic, 0, ".TDC"),
+              CSharedFile::shNOOPEN);
+    EXPECT_EQ(t.GetError(), DOSERR_NOFILE);
+    std::string chart = ValidChart("chart.tdc");
+    DosInjectFault(dopWRITE, 1);
+    EXPECT_EQ(t.CreateBeside(chart.c_str(), CSharedFile::kChartMagic, 0, ".TDC"), CSharedFile::shNOOPEN);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 
-    CChartFile src;
-    ASSERT_EQ(src.Create(Path("t.tdc").c_str(), CSharedFile::kChartMagic), CSharedFile::shCREATED);
-    ASSERT_TRUE(src.StartBody());
-    ASSERT_TRUE(src.Write("new body", 8));
-    BOOL touched = 1;
-    EXPECT_FALSE(src.CopyBodyFrom(dest, &touched));   // still odd
-    EXPECT_FALSE(touched);
-    ASSERT_TRUE(src.FinishBody());
-
-    for (int n : {1, 2}) {   // the header write, then the first body write
-        SCOPED_TRACE(n);
-        DosInjectFault(dopWRITE, n);
-        EXPECT_FALSE(src.CopyBodyFrom(dest, &touched));
-        DosInjectFault(dopWRITE, 0);
-        EXPECT_FALSE(touched);
-        EXPECT_EQ(Slurp(chart), held);
-    }
+    ASSERT_EQ(t.CreateBeside(chart.c_str(), CSharedFile::kChartMagic, 4, ".TDC"), CSharedFile::shCREATED);
+    ASSERT_TRUE(t.StartBody() && t.Write("x", 1) && t.FinishBody());
+    DosInjectFault(dopRENAME, 1);
+    EXPECT_EQ(t.PutInPlace(), rpNOTDONE);
+    EXPECT_TRUE(t.KeepAside());
+    std::string kept = t.GetName();
+    t.Close();
+    EXPECT_EQ(Slurp(kept), Header(kChart, 6, Stamp(), "") + "x");
+    EXPECT_EQ(Slurp(chart), Header(kChart, 4, 77, "") + "BODY");
+    CChartFile u;
+    ASSERT_EQ(u.CreateBeside(chart.c_str(), CSharedFile::kChartMagic, 4, ".TDC"), CSharedFile::shCREATED);
+    std::string dropped = u.GetName();
+    u.Discard();
+    EXPECT_FALSE(FileExists(dropped.c_str()));
+    EXPECT_TRUE(FileExists(kept.c_str()));   // never removed as abandoned
 }
 
 TEST_F(SharedFile, FinishBodyCutsOldBytesAndReportsAFailedFlush)
@@ -310,27 +334,9 @@ TEST_F(SharedFile, FinishBodyCutsOldBytesAndReportsAFailedFlush)
     ASSERT_EQ(f.Seek(0), 0);
     ASSERT_TRUE(f.StartBody());
     ASSERT_TRUE(f.Write("xyz", 3));
-    DosInjectFault(dopFLUSH, 1);
+    DosInjectFault(dopWRITE, 2);   // the body goes out, the even counter does not
     EXPECT_FALSE(f.FinishBody());
     EXPECT_EQ(f.GetCounter() & 1, 1);   // left odd: readers ask before they read
-}
-
-TEST_F(SharedFile, CreateReservedTakesTheReservedName)
-{
-    CSharedFile maker;
-    char name[4096];
-    ASSERT_TRUE(maker.MakeTempName(nullptr, dir.c_str(), ".TDC", name, sizeof name));
-    EXPECT_EQ(std::string(name), Path("TD400000.TDC"));
-    CChartFile f;
-    EXPECT_EQ(f.CreateReserved(name, CSharedFile::kChartMagic), CSharedFile::shCREATED);
-    EXPECT_EQ(Slurp(name), Header(kChart, 0, Stamp(), "Bea"));
-    f.Close();
-
-    ASSERT_TRUE(maker.MakeTempName(nullptr, dir.c_str(), ".TDC", name, sizeof name));
-    DosInjectFault(dopWRITE, 1);
-    CChartFile g;
-    EXPECT_EQ(g.CreateReserved(name, CSharedFile::kChartMagic), CSharedFile::shNOWRITE);
-    EXPECT_FALSE(FileExists(name));   // a failure gives the reserved name back
 }
 
 TEST_F(SharedFile, StampOverwritesAnInvalidFile)

@@ -23,7 +23,9 @@ void Fill(CTextCellBuffer& b, int n)
 
 }  // namespace
 
-TEST(TextCellBuffer, GrowsByTheNextMultipleOfEight)
+// A buffer grows by half at least (8 cells at the least), so that a long word is built in a few
+// steps, and never past the limit.
+TEST(TextCellBuffer, GrowsByHalfAndNeverPastTheLimit)
 {
     struct Case {
         WORD capacity;
@@ -31,12 +33,12 @@ TEST(TextCellBuffer, GrowsByTheNextMultipleOfEight)
         WORD reserve;
         WORD capacityAfter;
     } cases[] = {
-        {8, 8, 1, 16},    // full buffer of 8, one more
+        {8, 8, 1, 12},    // full buffer of 8, one more
         {0, 0, 1, 8},     // empty buffer without cells
-        {8, 8, 8, 24},    // 8 more: grows by 16, not 8
+        {8, 8, 8, 16},    // 8 more: exactly what is needed, more than half
         {8, 3, 5, 8},     // fits: nothing changes
-        {8, 8, 7, 16},
-        {8, 8, 9, 24},
+        {100, 100, 1, 150},
+        {15000, 15000, 1, TEXTCELL_LIMIT},
     };
     for (const Case& c : cases) {
         CTextCellBuffer b(c.capacity);
@@ -70,9 +72,9 @@ TEST(TextCellBuffer, StopsAtTheLimitAndKeepsItsCells)
     // A request that would pass the limit from a buffer below it is refused whole.
     CTextCellBuffer c(TEXTCELL_LIMIT - 4);
     Fill(c, TEXTCELL_LIMIT - 4);
-    EXPECT_FALSE(c.Append(Cell('z')));
-    EXPECT_EQ(c.capacity, TEXTCELL_LIMIT - 4);
-    EXPECT_EQ(c.count, TEXTCELL_LIMIT - 4);
+    EXPECT_FALSE(c.AppendN(more, 3) && c.AppendN(more, 3));
+    EXPECT_EQ(c.capacity, TEXTCELL_LIMIT);
+    EXPECT_EQ(c.count, TEXTCELL_LIMIT - 1);
 }
 
 TEST(TextCellBuffer, FailedAllocationChangesNothing)

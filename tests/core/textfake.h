@@ -17,12 +17,14 @@ public:
     CFontTable table;
     SHORT cur = -1;
     int scale = 1;             // chart units per reference unit
+    BOOL16 fTables = 1;        // answers WidthTable: the widths of a run in one table
     BOOL16 fDevice = 0;
     BOOL16 fOutline = 0;
     std::vector<std::string> log;   // drawing calls
     std::vector<std::string> runs;  // the runs drawn
     CRect16 inverted{0, 0, 0, 0};   // bounds of the last inverted region
     int inversions = 0;
+    std::vector<std::vector<CCharABC>> tables;   // by font, made on first use
 
     CFakeTextPort()
     {
@@ -67,6 +69,17 @@ public:
         else abc = {1, SHORT(Cur()->style & fsBOLD ? 10 : 8), 1};
         SHORT grow = SHORT(-Cur()->height / 100 - 1);   // larger sizes are wider
         abc.b = SHORT(abc.b + grow * 2);
+    }
+    const CCharABC* WidthTable() override
+    {
+        if (!fTables || !Cur()) return nullptr;
+        if (tables.size() <= size_t(cur)) tables.resize(size_t(cur) + 1);
+        std::vector<CCharABC>& t = tables[size_t(cur)];
+        if (t.empty()) {
+            t.resize(256);
+            for (int c = 0; c < 256; c++) GetCharABC(BYTE(c), t[size_t(c)]);
+        }
+        return t.data();
     }
     CPoint16 RefToWorld(CPoint16 p) override { return CPoint16(SHORT(p.x * scale), SHORT(p.y * scale)); }
     CPoint16 WorldToRef(CPoint16 p) override

@@ -145,6 +145,39 @@ TEST_F(TextLayout, FontChangeInsideAWordKeepsOneWord)
     ExpectRoundTrip(again);
 }
 
+// Words are measured from the port's width table of each font run; a port without tables is
+// asked character by character, and the layout is the same either way.
+TEST_F(TextLayout, WidthTablesLayOutAsCharacterWidthsDo)
+{
+    auto build = [&](BOOL fTables) {
+        fonts.port.fTables = fTables;
+        auto s = Typed("jaff fjord  and\rfjj a wider wording to wrap", 120, jfCENTER | jfTOP);
+        s->MoveTextStart();
+        for (int i = 0; i < 3; ++i) s->MoveRight();
+        s->BeginExtend();
+        for (int i = 0; i < 14; ++i) s->MoveRight();
+        s->EndExtend();
+        CTextAttr big;
+        big.font = *fonts.port.table[2];
+        s->ApplyAttributes(big);
+        return s;
+    };
+    auto withTables = build(1);
+    auto without = build(0);
+    EXPECT_EQ(LinesOf(*withTables), LinesOf(*without));
+    EXPECT_GT(withTables->LastLine()->number, 1);
+    std::unique_ptr<CText> a(withTables->MakeText()), b(without->MakeText());
+    EXPECT_EQ(BytesOf(a.get()), BytesOf(b.get()));
+    for (CTextWord *v = withTables->headWord, *w = without->headWord; v && w; v = v->next, w = w->next) {
+        EXPECT_EQ(v->lead, w->lead);
+        EXPECT_EQ(v->inner, w->inner);
+        EXPECT_EQ(v->trail, w->trail);
+        EXPECT_EQ(v->ascent, w->ascent);
+        EXPECT_EQ(v->descent, w->descent);
+    }
+    ExpectSound(*withTables);
+}
+
 TEST_F(TextLayout, ParsingToleratesDamagedBuffers)
 {
     // No first position, a TAB, stray control characters, DEL, an end character in the middle,

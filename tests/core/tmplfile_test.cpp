@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -47,12 +48,14 @@ protected:
     int FilesInFolder()
     {
         int n = 0;
-        for (int i = 0; i < 3; i++) {
-            char name[64];
-            snprintf(name, sizeof name, "/TD4%05d.TDT", i);
-            n += access((dir + name).c_str(), 0) == 0;
-        }
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            n += e.path().filename().string().compare(0, 3, "TD4") == 0;
         return n + (access(path.c_str(), 0) == 0);
+    }
+    static mode_t ModeOf(const std::string& p)
+    {
+        struct stat st;
+        return lstat(p.c_str(), &st) == 0 ? st.st_mode : 0;
     }
 
     // A written palette of three slots using A, B, A.
@@ -285,6 +288,28 @@ TEST_F(TemplateFile, AFailedWriteLeavesTheOldFileWhole)
     }
     DosClose(h);
     EXPECT_EQ(FileBytes(), old);
+    gSymbolDict.Release(ec);
+}
+
+// A template is replaced with its permission bits, and through a link in the folder of the file
+// the link names, the link staying a link.
+TEST_F(TemplateFile, RewriteKeepsPermissionsAndLinks)
+{
+    TBytes old = ThreeSlots();
+    chmod(path.c_str(), 0640);
+    std::string link = dir + "/link.tdt";
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    std::unique_ptr<CSymbol> c(MakeSymbol("C", 0, {SquareBytes(0, 0, 30)}));
+    CSymbolEntry* ec = gSymbolDict.Add(c.get());
+    {
+        CTemplateFile t;
+        t.pHeader->symbolCount = 1;
+        ASSERT_TRUE(t.Write(link.c_str(), &ec));
+    }
+    EXPECT_TRUE(S_ISLNK(ModeOf(link)));
+    EXPECT_EQ(ModeOf(path) & 07777, 0640u);
+    EXPECT_NE(FileBytes(), old);
+    EXPECT_EQ(FilesInFolder(), 1);
     gSymbolDict.Release(ec);
 }
 

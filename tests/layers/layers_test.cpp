@@ -23,14 +23,16 @@ struct TRule {
 // The most specific folder comes first.
 const TRule kRules[] = {
     {"platform/", {"platform/", "resources/"}, true},
-    {"core/", {"core/", "platform/kernel/", "platform/gdi/", "resources/"}, false},
+    // The chart core also loads the end-cap pickers' bitmaps, a window-layer resource.
+    {"core/", {"core/", "platform/kernel/", "platform/gdi/", "platform/user/resource.h", "resources/"}, false},
     {"cedit/", {"cedit/", "core/", "platform/", "resources/"}, false},
     {"convert/", {"convert/", "cedit/", "core/", "platform/", "resources/"}, false},
     {"setup/", {"setup/", "platform/", "resources/"}, false},
     {"tools/", {"tools/", "core/"}, false},
     {"demo/", {"demo/", "platform/", "resources/"}, false},
     {"tests/platform/", {"tests/platform/", "tests/", "platform/", "resources/"}, true},
-    {"tests/core/", {"tests/core/", "tests/", "core/", "platform/kernel/", "platform/gdi/", "resources/"}, false},
+    {"tests/core/", {"tests/core/", "tests/", "core/", "platform/kernel/", "platform/gdi/", "platform/user/resource.h",
+                     "resources/"}, false},
     {"tests/cedit/", {"tests/cedit/", "tests/core/", "tests/platform/", "tests/", "cedit/", "core/", "platform/",
                       "resources/"}, false},
     {"tests/convert/", {"tests/convert/", "tests/cedit/", "tests/core/", "tests/", "convert/", "cedit/", "core/",

@@ -275,6 +275,24 @@ TEST_F(DosFileTest, FileTimeRoundTripsInPackedForm)
     DosClose(h);
 }
 
+TEST_F(DosFileTest, PositionalReadsAndWritesKeepThePosition)
+{
+    int h = DosOpen(file.c_str(), kRW, DOS_SH_DENYRW, 0);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(DosSeek(h, 3, 0), 3);
+    EXPECT_EQ(DosWriteAt(h, 8, "XYZ", 3), 3);   // past the end grows the file
+    char buf[4] = {};
+    EXPECT_EQ(DosReadAt(h, 0, buf, 2), 2);
+    EXPECT_EQ(std::string(buf, 2), "01");
+    EXPECT_EQ(DosReadAt(h, 10, buf, 4), 1);      // a short read at the end
+    EXPECT_EQ(DosSeek(h, 0, 1), 3);
+    EXPECT_EQ(DosReadAt(h, -1, buf, 1), -1);
+    DosInjectFault(dopWRITE, 1);
+    EXPECT_EQ(DosWriteAt(h, 0, "a", 1), -1);
+    DosClose(h);
+    EXPECT_EQ(ReadFile(file), "01234567XYZ");
+}
+
 TEST_F(DosFileTest, RenameReplacesTheTarget)
 {
     std::string other = Path("other.dat");

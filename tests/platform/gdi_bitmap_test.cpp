@@ -5,7 +5,7 @@ namespace {
 // Each layout: the bits of a 5 x 2 bitmap read back as written, with rows padded to 16 bits.
 TEST(GdiBitmap, BitsRoundTripInEveryLayout)
 {
-    struct { int planes, bpp, widthBytes; } formats[] = { { 1, 1, 2 }, { 4, 1, 2 }, { 1, 4, 4 }, { 1, 8, 6 }, { 1, 24, 16 }, { 1, 32, 20 } };
+    struct { int planes, bpp, widthBytes; } formats[] = { { 1, 1, 2 }, { 4, 1, 2 }, { 1, 4, 4 }, { 1, 8, 6 }, { 1, 16, 10 }, { 1, 24, 16 }, { 1, 32, 20 } };
     for (auto f : formats) {
         long size = long(f.widthBytes) * f.planes * 2;
         std::vector<BYTE> bits(static_cast<size_t>(size));
@@ -27,13 +27,15 @@ TEST(GdiBitmap, BitsRoundTripInEveryLayout)
         std::vector<BYTE> out2(static_cast<size_t>(size));
         GetBitmapBits(again, size, out2.data());
         EXPECT_EQ(out, out2) << "planes " << f.planes << " bpp " << f.bpp;
-        if (f.bpp == 24 || f.bpp == 1) {
-            // Exact layouts: 24 bits B, G, R; 1 bit high bit first.
+        if (f.bpp == 24 || f.bpp == 16 || f.bpp == 1) {
+            // Exact layouts: 24 bits B, G, R; 16 bits 5-5-5 with the top bit clear; 1 bit high
+            // bit first.
             for (int row = 0; row < 2; row++) {
-                long used = f.bpp == 24 ? 15 : 1;
-                BYTE mask = f.bpp == 1 ? 0xF8 : 0xFF;   // 5 pixels of 1 bit
-                for (long i = 0; i < used; i++)
+                long used = f.bpp == 24 ? 15 : f.bpp == 16 ? 10 : 1;
+                for (long i = 0; i < used; i++) {
+                    BYTE mask = f.bpp == 1 ? 0xF8 : f.bpp == 16 && (i & 1) ? 0x7F : 0xFF;
                     EXPECT_EQ(out[size_t(row * f.widthBytes + i)], bits[size_t(row * f.widthBytes + i)] & mask);
+                }
             }
         }
         DeleteObject(bm);
@@ -47,6 +49,12 @@ TEST(GdiBitmap, PlanesAndPalettesMapToColours)
     const BYTE planes[] = { 0x80, 0, 0x00, 0, 0x80, 0, 0x00, 0 };
     HBITMAP bm = CreateBitmap(1, 1, 4, 1, planes);
     EXPECT_EQ(GdiBitmapToImage(bm).pixel(0, 0) & 0xFFFFFF, 0x800080u);
+    DeleteObject(bm);
+    // 5-5-5: 0x7C00 is pure red, 0x001F pure blue.
+    const BYTE rb[] = { 0x00, 0x7C, 0x1F, 0x00 };
+    bm = CreateBitmap(2, 1, 1, 16, rb);
+    EXPECT_EQ(GdiBitmapToImage(bm).pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(GdiBitmapToImage(bm).pixel(1, 0) & 0xFFFFFF, 0x0000FFu);
     DeleteObject(bm);
     const BYTE one[] = { 0x80, 0x00 };
     bm = CreateBitmap(2, 1, 1, 1, one);
@@ -88,6 +96,18 @@ TEST(GdiBitmap, IndirectCreationChecksTheDescription)
     EXPECT_EQ(CreateBitmapIndirect(&odd), nullptr);
     BITMAP format { 0, 8, 2, 2, 2, 1, bits };
     EXPECT_EQ(CreateBitmapIndirect(&format), nullptr);
+    // The description check a stored bitmap passes before it is made: no empty size, no
+    // layout the layer lacks, no odd or short rows, nothing beyond the largest bitmap.
+    EXPECT_TRUE(IsBitmapDescription(&d));
+    for (const BITMAP* bad : {&narrow, &odd, &format})
+        EXPECT_FALSE(IsBitmapDescription(bad));
+    BITMAP empty { 0, 8, 0, 2, 1, 1, bits };
+    BITMAP huge { 0, 32767, 32767, 4096, 1, 1, nullptr };
+    BITMAP five { 0, 3, 1, 6, 1, 16, bits };
+    EXPECT_FALSE(IsBitmapDescription(&empty));
+    EXPECT_FALSE(IsBitmapDescription(&huge));
+    EXPECT_FALSE(IsBitmapDescription(nullptr));
+    EXPECT_TRUE(IsBitmapDescription(&five));
     EXPECT_EQ(CreateBitmap(-1, 5, 1, 1, nullptr), nullptr);
     HBITMAP tiny = CreateBitmap(0, 0, 1, 24, nullptr);
     BITMAP info;

@@ -341,6 +341,57 @@ TEST_F(GdiMetafile, TruncatedAtEveryOffsetNeverReadsOutside)
     EXPECT_EQ(accepted, int(bits.size()) - 18 + 1);
 }
 
+// A stored picture must be one whole metafile: the check refuses every cut, a record of no
+// words, a missing or early end record and a size the data does not hold.
+TEST_F(GdiMetafile, WholeMetafileCheck)
+{
+    HMETAFILE hmf = Record();
+    std::vector<BYTE> bits = Bits(hmf);
+    DeleteMetaFile(hmf);
+    ASSERT_TRUE(IsWholeMetaFile(bits.data(), DWORD(bits.size())));
+    for (size_t n = 0; n < bits.size(); n++)
+        EXPECT_FALSE(IsWholeMetaFile(bits.data(), DWORD(n))) << n;
+    std::vector<BYTE> longer = bits;
+    longer.resize(bits.size() + 6, 0xEE);   // bytes behind the metafile's own size are no harm
+    EXPECT_TRUE(IsWholeMetaFile(longer.data(), DWORD(longer.size())));
+
+    // Header, records and the size in the header computed from them.
+    auto whole = [](std::vector<std::vector<WORD>> records) {
+        std::vector<BYTE> b = Raw(records, 1);
+        DWORD words = DWORD(b.size() / 2);
+        b[6] = BYTE(words);
+        b[7] = BYTE(words >> 8);
+        b[8] = BYTE(words >> 16);
+        b[9] = BYTE(words >> 24);
+        return b;
+    };
+    std::vector<WORD> rect { 7, 0, META_RECTANGLE, 20, 20, 10, 10 };
+    std::vector<WORD> eof { 3, 0, 0 };
+    EXPECT_TRUE(IsWholeMetaFile(whole({ rect, eof }).data(), DWORD(whole({ rect, eof }).size())));
+    struct { const char* what; std::vector<std::vector<WORD>> records; } bad[] = {
+        { "no end record", { rect } },
+        { "a record of 0 words", { { 0, 0, META_SAVEDC }, eof } },
+        { "a record of 2 words", { { 2, 0, META_SAVEDC }, eof } },
+        { "a record beyond the size", { { 9, 0, META_SAVEDC }, eof } },
+        { "records behind the end record", { eof, rect } },
+        { "a tail too short for a record", { rect, eof, { 0 } } },
+    };
+    for (const auto& c : bad) {
+        std::vector<BYTE> b = whole(c.records);
+        EXPECT_FALSE(IsWholeMetaFile(b.data(), DWORD(b.size()))) << c.what;
+    }
+    std::vector<BYTE> b = whole({ rect, eof });
+    b[6]++;   // one word more than there is
+    EXPECT_FALSE(IsWholeMetaFile(b.data(), DWORD(b.size())));
+    b = whole({ rect, eof });
+    b[0] = 3;   // neither a memory nor a disk metafile
+    EXPECT_FALSE(IsWholeMetaFile(b.data(), DWORD(b.size())));
+    b = whole({ rect, eof });
+    b[2] = 8;   // a header of another length
+    EXPECT_FALSE(IsWholeMetaFile(b.data(), DWORD(b.size())));
+    EXPECT_FALSE(IsWholeMetaFile(nullptr, 100));
+}
+
 TEST_F(GdiMetafile, PlayingIntoARecordingNestsThePicture)
 {
     HMETAFILE inner = Record();

@@ -136,14 +136,69 @@ TEST(UserResources, MalformedFilesFailTheBuildWithTheirLine)
         {"pictures", "bitmap 3\nsize 2 1\npalette vga\nrows\nk.\nend\n", 5},
         {"pictures", "cursor 4\nsize 16 16\n", 2},
     };
-    for (auto& c : cases) {
+    const char* cap = "endcap 7\nfill 0\nstyle 1\nrect 0 0 1 0\npoint 0 0\npoint 1 0\n";
+    std::string caps[][2] = {
+        {std::string(cap) + "move 0\nedge 2\nend\n", "1"},                      // no point 2
+        {std::string(cap) + "edge 0\nedge 1\nend\n", "1"},                      // no move first
+        {std::string(cap) + "move 0\ncurve 1\ncurve 0\nend\n", "1"},           // two curve points
+        {"endcap 7\nfill 0\nstyle 1\nrect 0 0 2 0\npoint 0 0\npoint 1 0\nmove 0\nedge 1\nend\n", "1"},
+        {"endcap 40\n", "1"},
+        {std::string(cap) + "move 0\nedge 1\nbend 1\n", "9"},
+    };
+    struct TCase { std::string kind, text; int line; };
+    std::vector<TCase> all;
+    for (auto& c : cases) all.push_back({c.kind, c.text, c.line});
+    for (auto& c : caps) all.push_back({"endcaps", c[0], std::stoi(c[1])});
+    for (auto& c : all) {
         std::string in = dir.Make("bad.txt", c.text), out = dir.Path("out.cpp"), err = dir.Path("err.txt");
-        std::string cmd = rcgen + " " + c.kind + " " + out + " " + in + " 2>" + err;
+        // The end caps write their pictures beside their table.
+        std::string outs = c.kind == "endcaps" ? out + " " + dir.Path("out.txt") : out;
+        std::string cmd = rcgen + " " + c.kind + " " + outs + " " + in + " 2>" + err;
         EXPECT_NE(std::system(cmd.c_str()), 0) << c.text;
         std::ifstream e(err);
         std::string msg((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
         EXPECT_NE(msg.find("bad.txt:" + std::to_string(c.line) + ":"), std::string::npos) << c.text << " -> " << msg;
     }
+}
+
+TEST(UserResources, TypedResourcesByNumber)
+{
+    // The end-cap outlines: path records of 17 + 4p + 3v bytes.
+    for (WORD id = 1; id <= 39; ++id) {
+        HRSRC res = FindResource(1, MAKEINTRESOURCE(id), "ENDCAPS");
+        ASSERT_NE(res, nullptr) << id;
+        HRESDATA data = LoadResource(1, res);
+        const BYTE* bytes = static_cast<const BYTE*>(LockResource(data));
+        ASSERT_NE(bytes, nullptr);
+        int p = bytes[13] | bytes[14] << 8, v = bytes[15] | bytes[16] << 8;
+        EXPECT_EQ(bytes[0], 11);
+        EXPECT_EQ(SizeofResource(1, res), DWORD(17 + 4 * p + 3 * v)) << id;
+        UnlockResource(data);
+        FreeResource(data);
+    }
+    EXPECT_NE(FindResource(0, MAKEINTRESOURCE(1), "EndCaps"), nullptr);   // the type in any case
+    // A number or type that is not there answers 0.
+    EXPECT_EQ(FindResource(1, MAKEINTRESOURCE(0), "ENDCAPS"), nullptr);
+    EXPECT_EQ(FindResource(1, MAKEINTRESOURCE(40), "ENDCAPS"), nullptr);
+    EXPECT_EQ(FindResource(1, MAKEINTRESOURCE(1), "ENDCAP"), nullptr);
+    EXPECT_EQ(FindResource(1, "ONE", "ENDCAPS"), nullptr);
+    EXPECT_EQ(FindResource(1, MAKEINTRESOURCE(1), MAKEINTRESOURCE(2)), nullptr);
+    EXPECT_EQ(LoadResource(1, nullptr), nullptr);
+    EXPECT_EQ(LockResource(nullptr), nullptr);
+    EXPECT_EQ(SizeofResource(1, nullptr), 0u);
+
+    // The end-cap pickers' pictures, made from those outlines: 24 x 19, one bit a pixel.
+    for (WORD id = 1000; id <= 1038; ++id) {
+        HBITMAP bm = LoadBitmap(1, MAKEINTRESOURCE(id));
+        ASSERT_NE(bm, nullptr) << id;
+        BITMAP info;
+        ASSERT_EQ(GetObject(bm, sizeof info, &info), int(sizeof info));
+        EXPECT_EQ(info.bmWidth, 24);
+        EXPECT_EQ(info.bmHeight, 19);
+        EXPECT_EQ(info.bmBitsPixel, 1);
+        DeleteObject(bm);
+    }
+    EXPECT_EQ(LoadBitmap(1, MAKEINTRESOURCE(1039)), nullptr);
 }
 
 TEST(UserResources, UriListReadsLocalFilesOnly)

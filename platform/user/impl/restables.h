@@ -1,4 +1,5 @@
-// Internal: the tables tools/rcgen writes from resources/ (menus, accelerators, pictures).
+// Internal: the tables tools/rcgen writes from resources/ (menus, accelerators, pictures and the
+// resources of named types).
 // The generated sources declare the same layouts; sorted by id within each table.
 #pragma once
 #include <cstdint>
@@ -26,3 +27,23 @@ extern const TResPicture gResPictures[];
 extern const int gResPictureCount;
 
 const TResPicture* UserFindPicture(int kind, int id);
+
+// Dialogs: rectangles in dialog units; a dialog is found by number or, without one (id -1), by name.
+struct TResControl { uint16_t id; uint32_t style; int16_t x, y, cx, cy; const char* cls; const char* text; };
+struct TResDialog {
+    int32_t id; const char* name; uint32_t style; int16_t x, y, cx, cy;
+    const char* caption; int16_t points; const char* face; const char* cls;
+    const TResControl* controls; int32_t count;
+};
+extern const TResDialog gResDialogs[];
+extern const int gResDialogCount;
+
+// Resources of a named type ("ENDCAPS"): the bytes of each as compiled, sorted by type and id.
+struct TResData {
+    const char* type;
+    int32_t id;
+    const uint8_t* bytes;
+    uint32_t size;
+};
+extern const TResData gResData[];
+extern const int gResDataCount;
