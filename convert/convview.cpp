@@ -1,50 +1,50 @@
 #include "convert/convview.h"
 
-#include "platform/kernel/lstring.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/resource.h"
 #include "platform/user/sysinfo.h"
 #include "platform/user/window.h"
 
 namespace {
 
-CConvertView gKeptView;
-CConvertView* gpView = &gKeptView;
-
-// A handle for the kept dialog, which has no window.
-enum : HWND { kKeptDialog = 1 };
+CConvertView gDialogView;
+CConvertView* gpView = &gDialogView;
 
 }  // namespace
 
 CConvertView& GetConvertView() { return *gpView; }
-void SetConvertView(CConvertView* pView) { gpView = pView ? pView : &gKeptView; }
+void SetConvertView(CConvertView* pView) { gpView = pView ? pView : &gDialogView; }
 
 HWND CConvertView::CreateDialog()
 {
-    ResetTexts();
-    return kKeptDialog;
+    // Made straight through the dialog layer, not registered as a modeless dialog of the loop:
+    // the job pumps no messages while it runs.
+    return ::CreateDialog(0, "CONVERT_STATUS_DIALOG", hOwner, TDDCONVERTDLGPROC);
 }
 
-void CConvertView::DestroyDialog(HWND) {}
-
-void CConvertView::ResetTexts()
+void CConvertView::DestroyDialog(HWND dlg)
 {
-    title[0] = 0;
-    for (int i = 0; i < kItemQty; ++i) items[i][0] = 0;
-    for (int item = idcCONVERT_SHAPES; item <= idcCONVERT_TOTAL; ++item) lstrcpyn(items[item - kFirstItem], "0", kTextSize);
+    if (dlg) DestroyWindow(dlg);
 }
 
-void CConvertView::SetTitle(HWND, const char* text) { lstrcpyn(title, text ? text : "", kTextSize); }
-
-void CConvertView::SetItemText(HWND, int item, const char* text)
+void CConvertView::SetTitle(HWND dlg, const char* text)
 {
-    int i = item - kFirstItem;
-    if (i >= 0 && i < kItemQty) lstrcpyn(items[i], text ? text : "", kTextSize);
+    if (dlg) SetWindowText(dlg, text ? text : "");
 }
 
-const char* CConvertView::GetItemText(int item) const
+void CConvertView::SetItemText(HWND dlg, int item, const char* text)
 {
-    int i = item - kFirstItem;
-    return i >= 0 && i < kItemQty ? items[i] : "";
+    if (dlg) SetDlgItemText(dlg, item, text ? text : "");
+}
+
+void CConvertView::BeginWait() { hcBefore = SetCursor(LoadCursor(0, MAKEINTRESOURCE(IDC_WAIT))); }
+
+void CConvertView::EndWait()
+{
+    SetCursor(hcBefore);
+    hcBefore = 0;
 }
 
 LRESULT TDDCONVERTDLGPROC(HWND dlg, UINT msg, WPARAM, LPARAM)

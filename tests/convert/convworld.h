@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,53 +23,79 @@
 #include "core/symdict.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/system.h"
+#include "platform/user/dialog.h"
+#include "platform/user/inject.h"
+#include "platform/user/input.h"
+#include "platform/user/resource.h"
+#include "platform/user/window.h"
 #include "tests/convert/v3chart.h"
 #include "tests/core/textfake.h"
 #include "tests/tmpfolder.h"
 
-// What the job showed, one line a call, texts shown under the wait cursor marked so.
+// What the job showed, one line a call, read back from the dialog the dialog layer made: texts
+// shown under the wait cursor marked so, and item texts that changed the dialog's image at once
+// (nobody pumps its messages) marked drawn. What the dialog showed last stays to be asked.
 class CRecordingView : public CConvertView {
 public:
     std::vector<std::string> log;
     int dialogs = 0;
     bool fRefuse = false;
+    std::string imageFile;   // where the dialog's image is written to be read; none: not read
 
     HWND CreateDialog() override
     {
         ++dialogs;
-        log.push_back("create");
-        return fRefuse ? 0 : CConvertView::CreateDialog();
+        HWND dlg = fRefuse ? 0 : CConvertView::CreateDialog();
+        log.push_back(dlg && IsWindowVisible(dlg) ? "create shown" : dlg ? "create" : "create failed");
+        shown.clear();
+        image = Image(dlg);
+        return dlg;
     }
     void DestroyDialog(HWND dlg) override
     {
+        for (int item : {idcCONVERT_SHAPES, idcCONVERT_LINES, idcCONVERT_CUSTOM, idcCONVERT_TEXT, idcCONVERT_TOTAL,
+                         idcCONVERT_STAGE})
+            shown[item] = GetDlgItemText(dlg, item);
+        shown[0] = GetWindowText(dlg);
         log.push_back("destroy");
         CConvertView::DestroyDialog(dlg);
     }
     void SetTitle(HWND dlg, const char* text) override
     {
         CConvertView::SetTitle(dlg, text);
-        log.push_back(std::string("title ") + text + Cursor());
+        log.push_back("title " + GetWindowText(dlg) + Cursor());
     }
     void SetItemText(HWND dlg, int item, const char* text) override
     {
         CConvertView::SetItemText(dlg, item, text);
-        log.push_back(std::to_string(item) + " " + text + Cursor());
+        std::string now = Image(dlg);
+        bool drawn = !now.empty() && now != image;
+        image = now;
+        log.push_back(std::to_string(item) + " " + GetDlgItemText(dlg, item) + Cursor() + (drawn ? " drawn" : ""));
     }
     void HideStatusHelp() override { log.push_back("hide status help"); }
-    void BeginWait() override
-    {
-        fWaiting = true;
-        log.push_back("wait");
-    }
-    void EndWait() override
-    {
-        fWaiting = false;
-        log.push_back("end wait");
-    }
+
+    // The dialog's title and an item's text as the dialog showed them last.
+    const char* GetTitle() const { return Shown(0); }
+    const char* GetItemText(int item) const { return Shown(item); }
 
 private:
-    bool fWaiting = false;
-    std::string Cursor() const { return fWaiting ? " (waiting)" : ""; }
+    std::map<int, std::string> shown;
+    std::string image;
+
+    const char* Shown(int item) const
+    {
+        auto it = shown.find(item);
+        return it == shown.end() ? "" : it->second.c_str();
+    }
+    static std::string Cursor() { return GetCursor() == LoadCursor(0, MAKEINTRESOURCE(IDC_WAIT)) ? " (waiting)" : ""; }
+    // The bytes of the dialog's image as the screen is to show it; empty when there is none.
+    std::string Image(HWND dlg) const
+    {
+        if (!dlg || imageFile.empty() || !UserSaveBackingImage(dlg, imageFile.c_str())) return "";
+        std::ifstream in(imageFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 };
 
 class CConvertWorld : public testing::Test, protected CTmpFolder {

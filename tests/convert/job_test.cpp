@@ -91,10 +91,13 @@ TEST_F(Job, ResultsAndTheirMessages)
 TEST_F(Job, ShowsEachStageAndTheCountsAsItGoes)
 {
     std::string path = File("two.tdd", Tdd(TwoBoxes()));
+    view.imageFile = Path("dialog.png");
+    HCURSOR before = GetCursor();
     {
         CChart chart;
         CConvertJob job(path.c_str(), &chart);
         ASSERT_EQ(job.Run(), crDONE);
+        EXPECT_EQ(GetCursor(), before);
         EXPECT_EQ(gConvertDlg, 0);
         EXPECT_EQ(gTemplate3, nullptr);
         EXPECT_EQ(gTextConverter, nullptr);
@@ -106,20 +109,18 @@ TEST_F(Job, ShowsEachStageAndTheCountsAsItGoes)
         EXPECT_STREQ(view.GetItemText(idcCONVERT_TOTAL), "2");
     }
     const std::vector<std::string> expected = {
-        "create",
-        "wait",
+        "create shown",
         "title " + path + " (waiting)",
-        "110 Opening and Reading... (waiting)",
-        "110 Processing Shapes... (waiting)",
-        "101 1 (waiting)",
-        "105 1 (waiting)",
-        "101 2 (waiting)",
-        "105 2 (waiting)",
-        "110 Processing Lines... (waiting)",
-        "110 Processing Custom Shapes... (waiting)",
-        "110 Connecting lines to objects... (waiting)",
-        "110 Processing free text... (waiting)",
-        "end wait",
+        "110 Opening and Reading... (waiting) drawn",
+        "110 Processing Shapes... (waiting) drawn",
+        "101 1 (waiting) drawn",
+        "105 1 (waiting) drawn",
+        "101 2 (waiting) drawn",
+        "105 2 (waiting) drawn",
+        "110 Processing Lines... (waiting) drawn",
+        "110 Processing Custom Shapes... (waiting) drawn",
+        "110 Connecting lines to objects... (waiting) drawn",
+        "110 Processing free text... (waiting) drawn",
         "destroy",
         "hide status help",
     };
@@ -206,7 +207,9 @@ TEST_F(Job, EveryAllocationFailingLeavesNothingBehind)
             BCFailAllocation(0);
             // A failure is told, once by the job and at most once more by what ran out of memory.
             EXPECT_LE(ShownMessageQty(), 2) << "allocation " << n;
-            if (!ok) EXPECT_GE(ShownMessageQty(), 1) << "allocation " << n;
+            if (!ok) {
+                EXPECT_GE(ShownMessageQty(), 1) << "allocation " << n;
+            }
             quiet = ok && ShownMessageQty() == 0;
         }
         SetTextPort(&textPort);

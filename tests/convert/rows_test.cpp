@@ -70,7 +70,9 @@ TEST(TextRows, EveryKindOnItsDrawings)
         CTextRange* rows = nullptr;
         int n = ShapeTextRows(box, points, qty, rules[i]->shapeId, &rows);
         EXPECT_LE(n, box.bottom - box.top - 1);
-        if (rules[i]->shapeId == 0) EXPECT_EQ(n, 0);
+        if (rules[i]->shapeId == 0) {
+            EXPECT_EQ(n, 0);
+        }
         for (int k = 0; k < n; ++k) {
             EXPECT_GT(rows[k].start.y, box.top);
             EXPECT_LE(rows[k].start.y, box.bottom);

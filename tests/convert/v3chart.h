@@ -60,7 +60,7 @@ inline CGrid FromArt(const std::vector<std::string>& rows, const std::map<char, 
         for (size_t x = 0; x < rows[y].size(); ++x) {
             char c = rows[y][x];
             auto it = legend.find(c);
-            g.At(int(x), int(y)) = it != legend.end() ? it->second : c == ' ' ? kBlank : uint16_t(uint8_t(c));
+            g.At(int(x), int(y)) = it != legend.end() ? it->second : c == ' ' ? uint16_t(kBlank) : uint16_t(uint8_t(c));
         }
     return g;
 }
