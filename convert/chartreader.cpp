@@ -155,30 +155,24 @@ BOOL CChartFileReader::SeekTo(DWORD offset)
     return 1;
 }
 
-BOOL CChartFileReader::ReadRows()
+BOOL CChartFileReader::ReadRows() { return ReadLines(1); }
+
+// Each column is stored from its bottom cell upward.
+BOOL CChartFileReader::ReadColumns() { return ReadLines(0); }
+
+BOOL CChartFileReader::ReadLines(BOOL fRows)
 {
     if (!MakeGrid() || !SeekTo(GridOffset())) return 0;
     CWordBuffer words(*pFile);
     if (!words.IsValid()) return Fail(rsNO_MEMORY);
-    for (unsigned y = 0; y < height; ++y) {
-        WORD* row = pGrid + size_t(y) * width;
-        int r = DecodeLine(words, width, [row](unsigned x, WORD w) { row[x] = w; });
+    const unsigned lines = fRows ? height : width, length = fRows ? width : height;
+    for (unsigned n = 0; n < lines; ++n) {
+        int r = DecodeLine(words, length, [this, fRows, n](unsigned k, WORD w) {
+            if (fRows) Cell(int(k), int(n)) = w;
+            else Cell(int(n), int(height - 1 - k)) = w;
+        });
         if (r < 0) return Fail(rsREAD);
         // What the file does not hold stays blank.
-        if (r == 0) break;
-    }
-    return 1;
-}
-
-BOOL CChartFileReader::ReadColumns()
-{
-    if (!MakeGrid() || !SeekTo(GridOffset())) return 0;
-    CWordBuffer words(*pFile);
-    if (!words.IsValid()) return Fail(rsNO_MEMORY);
-    // Each column is stored from its bottom cell upward.
-    for (unsigned x = 0; x < width; ++x) {
-        int r = DecodeLine(words, height, [this, x](unsigned k, WORD w) { Cell(int(x), int(height - 1 - k)) = w; });
-        if (r < 0) return Fail(rsREAD);
         if (r == 0) break;
     }
     return 1;

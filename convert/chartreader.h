@@ -82,6 +82,8 @@ private:
     BOOL ReadGrid();
     BOOL ReadRows();
     BOOL ReadColumns();
+    // The version-3 grid, row by row (fRows) or column by column.
+    BOOL ReadLines(BOOL fRows);
     BOOL ReadSkipCoded();
     // The grid, every cell blank; 0 (status 7) when memory is short.
     BOOL MakeGrid();

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "convert/chartreader.h"
+#include "convert/shapefind.h"
+#include "convert/shaperows.h"
 #include "platform/kernel/memory.h"
 #include "tests/convert/v3chart.h"
 
@@ -27,3 +29,28 @@ inline v3chart::CGrid GridOf(const CChartFileReader& r)
         for (int x = 0; x < r.width; ++x) g.At(x, y) = r.Cell(x, y);
     return g;
 }
+
+// A rule run on a drawing of the test's from its start cell: whether it matched, the box and
+// the points it reached, and the text rows of its kind there.
+struct CRuleMatch {
+    bool fMatched = false;
+    CRect16 box{0, 0, 0, 0};
+    CPoint16 points[SHAPE_MAX_POINTS];
+    int pointQty = 0;
+    CTextRange* rows = nullptr;
+    int rowQty = 0;
+
+    CRuleMatch(const TShapeRule& rule, const v3chart::CDrawing& d)
+    {
+        auto reader = ReaderOf(d.grid);
+        CShapeFinder f;
+        f.pReader = reader.get();
+        f.width = reader->width;
+        f.height = reader->height;
+        fMatched = f.Match(rule, d.x0, d.y0, points, pointQty, box);
+        if (fMatched) rowQty = ShapeTextRows(box, points, pointQty, rule.shapeId, &rows);
+    }
+    ~CRuleMatch() { BCFreeMem(rows); }
+    CRuleMatch(const CRuleMatch&) = delete;
+    CRuleMatch& operator=(const CRuleMatch&) = delete;
+};

@@ -57,18 +57,12 @@ TEST(TextRows, EveryKindOnItsDrawings)
     for (size_t i = 0; i < rules.size(); ++i) {
         SCOPED_TRACE("rule " + std::to_string(i + 1));
         const CDrawing& d = RuleDrawings()[i];
-        auto reader = ReaderOf(d.grid);
-        CShapeFinder f;
-        f.pReader = reader.get();
-        f.width = reader->width;
-        f.height = reader->height;
-        CPoint16 points[SHAPE_MAX_POINTS];
-        int qty;
-        CRect16 box;
-        ASSERT_TRUE(f.Match(*rules[i], d.x0, d.y0, points, qty, box));
+        CRuleMatch m(*rules[i], d);
+        ASSERT_TRUE(m.fMatched);
         kinds.insert(rules[i]->shapeId);
-        CTextRange* rows = nullptr;
-        int n = ShapeTextRows(box, points, qty, rules[i]->shapeId, &rows);
+        const int n = m.rowQty;
+        const CRect16& box = m.box;
+        const CTextRange* rows = m.rows;
         EXPECT_LE(n, box.bottom - box.top - 1);
         if (rules[i]->shapeId == 0) {
             EXPECT_EQ(n, 0);
@@ -80,7 +74,6 @@ TEST(TextRows, EveryKindOnItsDrawings)
             EXPECT_GE(rows[k].start.x, box.left);
             EXPECT_LE(rows[k].end.x, box.right);
         }
-        BCFreeMem(rows);
     }
     EXPECT_EQ(kinds.size(), 59u);   // 58 kinds with rows and the arrow without
 }

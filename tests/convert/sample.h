@@ -29,19 +29,10 @@ inline void PutShape(CGrid& g, const CShapeSpec& spec, int x, int y, int& w, int
     CDrawing d = DrawRule(rule, 0, spec.prefer);
     w = d.grid.width;
     h = d.grid.height;
-    auto reader = ReaderOf(d.grid);
-    CShapeFinder f;
-    f.pReader = reader.get();
-    f.width = reader->width;
-    f.height = reader->height;
-    CPoint16 points[SHAPE_MAX_POINTS];
-    int qty = 0;
-    CRect16 box{0, 0, 0, 0};
-    f.Match(rule, d.x0, d.y0, points, qty, box);
-    CTextRange* rows = nullptr;
-    int n = ShapeTextRows(box, points, qty, rule.shapeId, &rows);
+    CRuleMatch m(rule, d);
+    const CTextRange* rows = m.rows;
     CGrid drawn = d.grid;
-    for (int k = 0; k < n && k < int(spec.texts.size()); ++k) {
+    for (int k = 0; k < m.rowQty && k < int(spec.texts.size()); ++k) {
         std::string text = spec.texts[k];
         bool bold = !text.empty() && text[0] == '*';
         if (bold) text.erase(0, 1);
@@ -50,7 +41,6 @@ inline void PutShape(CGrid& g, const CShapeSpec& spec, int x, int y, int& w, int
         for (size_t c = 0; c < text.size(); ++c)
             if (text[c] != ' ') drawn.At(at + int(c), rows[k].start.y) = uint16_t((bold ? 0x0100 : 0) | uint8_t(text[c]));
     }
-    BCFreeMem(rows);
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx)
             if (drawn.At(xx, yy) != kBlank) g.At(x + xx, y + yy) = drawn.At(xx, yy);

@@ -240,17 +240,10 @@ TEST_F(Tand3RealFonts, FullTextRowsKeepTheirRows)
         const CDrawing& d = RuleDrawings()[i];
         CGrid g = d.grid;
         // The blanks of the kind's rows become one-letter words: a row too wide for its shape breaks.
-        auto reader = ReaderOf(g);
-        CShapeFinder f;
-        f.pReader = reader.get();
-        f.width = reader->width;
-        f.height = reader->height;
-        CPoint16 points[SHAPE_MAX_POINTS];
-        int qty;
-        CRect16 box;
-        ASSERT_TRUE(f.Match(*rules[i], d.x0, d.y0, points, qty, box));
-        CTextRange* rows = nullptr;
-        int n = ShapeTextRows(box, points, qty, rules[i]->shapeId, &rows);
+        CRuleMatch m(*rules[i], d);
+        ASSERT_TRUE(m.fMatched);
+        const int n = m.rowQty;
+        const CTextRange* rows = m.rows;
         int first = -1, last = -1;
         for (int k = 0; k < n; ++k)
             for (int x = rows[k].start.x; x <= rows[k].end.x; ++x)
@@ -259,7 +252,6 @@ TEST_F(Tand3RealFonts, FullTextRowsKeepTheirRows)
                     first = first < 0 ? k : first;
                     last = k;
                 }
-        BCFreeMem(rows);
         CShapeStage stage(g);
         stage.Run();
         CObject* obj = stage.Object(0);
