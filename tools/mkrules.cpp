@@ -27,9 +27,14 @@ enum { kMaxPoints = 24, kMaxNameSize = 39 };
 // in the middle), writes 10 to 14.
 enum { xcSET_UP = 10, xcSET_RIGHT = 11, xcSET_DOWN = 12, xcSET_LEFT = 13, xcSET_SELF = 14 };
 
-struct CError {
-    std::string text;
-};
+// Why the last step failed; its caller adds where.
+std::string gError;
+
+bool Fail(const std::string& why)
+{
+    gError = why;
+    return false;
+}
 
 std::string Trim(const std::string& s)
 {
@@ -61,11 +66,10 @@ bool ParseNumber(const std::string& s, unsigned& value)
 }
 
 // Each line without its comment, numbered from 1; empty lines left out.
-std::vector<std::pair<int, std::string>> Lines(const std::string& path)
+bool Lines(const std::string& path, std::vector<std::pair<int, std::string>>& lines)
 {
     std::ifstream in(path);
-    if (!in) throw CError{path + ": cannot be read"};
-    std::vector<std::pair<int, std::string>> lines;
+    if (!in) return Fail(path + ": cannot be read");
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         size_t hash = line.find('#');
@@ -73,7 +77,7 @@ std::vector<std::pair<int, std::string>> Lines(const std::string& path)
         line = Trim(line);
         if (!line.empty()) lines.emplace_back(n, line);
     }
-    return lines;
+    return true;
 }
 
 // ---- shape rules ----
@@ -91,17 +95,15 @@ bool MoveWord(const std::string& token, unsigned& word)
     return word != 0;
 }
 
-std::vector<unsigned> ParsePattern(const std::string& text)
+bool ParsePattern(const std::string& text, std::vector<unsigned>& words)
 {
-    std::vector<unsigned> words;
     std::istringstream in(text);
     std::string token;
     bool inRepeat = false;
     int points = 0, dx = 0, dy = 0, moves = 0;
-    auto fail = [](const std::string& what) { throw CError{what}; };
     while (in >> token) {
         while (!token.empty() && token[0] == '(') {
-            if (inRepeat) fail("repetitions are not nested");
+            if (inRepeat) return Fail("repetitions are not nested");
             words.push_back(pwREPEAT);
             inRepeat = true;
             dx = dy = moves = 0;
@@ -123,67 +125,69 @@ std::vector<unsigned> ParsePattern(const std::string& text)
             else if (token == "b-") words.push_back(pwBOTTOM_IN);
             else if (token == "P") {
                 // A point recorded in every pass would have no bound.
-                if (inRepeat) fail("a point inside a repetition");
-                if (points == kMaxPoints) fail("more than " + std::to_string(kMaxPoints) + " points");
+                if (inRepeat) return Fail("a point inside a repetition");
+                if (points == kMaxPoints) return Fail("more than " + std::to_string(kMaxPoints) + " points");
                 words.push_back(pwPOINT);
                 ++points;
             } else if (token.size() >= 3 && token.compare(0, 2, "=P") == 0) {
                 unsigned n;
                 if (!ParseNumber(token.substr(2), n) || int(n) >= points)
-                    fail("\"" + token + "\" names a point not recorded before it");
+                    return Fail("\"" + token + "\" names a point not recorded before it");
                 words.push_back(pwIS_POINT);
                 words.push_back(n);
             } else {
                 unsigned code;
-                if (!ParseHex(token, 3, code)) fail("\"" + token + "\" is neither a code nor a word of a pattern");
-                if (code < pwCODE) fail("code " + token + " is below 020");
+                if (!ParseHex(token, 3, code)) return Fail("\"" + token + "\" is neither a code nor a word of a pattern");
+                if (code < pwCODE) return Fail("code " + token + " is below 020");
                 words.push_back(code);
             }
         }
         if (again) {
-            if (!inRepeat) fail(")* without its (");
-            if (words.back() == pwREPEAT) fail("an empty repetition");
+            if (!inRepeat) return Fail(")* without its (");
+            if (words.back() == pwREPEAT) return Fail("an empty repetition");
             // Every pass moves the walk the same way, so a repetition always ends.
-            if (!moves || (dx == 0 && dy == 0)) fail("a repetition that does not move on");
+            if (!moves || (dx == 0 && dy == 0)) return Fail("a repetition that does not move on");
             words.push_back(pwAGAIN);
             inRepeat = false;
         }
     }
-    if (inRepeat) fail("a repetition without its )*");
-    if (words.empty()) fail("an empty pattern");
+    if (inRepeat) return Fail("a repetition without its )*");
+    if (words.empty()) return Fail("an empty pattern");
     words.push_back(pwEND);
-    return words;
+    return true;
 }
 
-std::vector<CShapeRule> ReadShapeRules(const std::string& path)
+// One line of the shape rules, the rule of that number.
+bool ParseShapeRule(const std::string& line, size_t number, CShapeRule& r)
 {
-    std::vector<CShapeRule> rules;
-    for (const auto& [n, line] : Lines(path)) {
-        try {
-            size_t colon = line.find(':');
-            if (colon == std::string::npos) throw CError{"no ':' between the name and the pattern"};
-            std::istringstream head(line.substr(0, colon));
-            std::string number, start, id;
-            if (!(head >> number >> start >> id)) throw CError{"NUMBER START ID NAME: PATTERN expected"};
-            std::string name;
-            std::getline(head, name);
-            name = Trim(name);
-            CShapeRule r;
-            unsigned num;
-            if (!ParseNumber(number, num) || num != rules.size() + 1)
-                throw CError{"rule " + number + " where rule " + std::to_string(rules.size() + 1) + " was due"};
-            if (!ParseHex(start, 3, r.start) || r.start < pwCODE) throw CError{"start code " + start};
-            if (!ParseNumber(id, r.id)) throw CError{"shape id " + id};
-            if (name.empty() || name.size() > kMaxNameSize) throw CError{"a symbol name of 1 to 39 bytes"};
-            if (!ToCp1252(name, r.name)) throw CError{"the name is not Windows-1252"};
-            r.words = ParsePattern(line.substr(colon + 1));
-            rules.push_back(r);
-        } catch (const CError& e) {
-            throw CError{path + ":" + std::to_string(n) + ": " + e.text};
-        }
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return Fail("no ':' between the name and the pattern");
+    std::istringstream head(line.substr(0, colon));
+    std::string num, start, id;
+    if (!(head >> num >> start >> id)) return Fail("NUMBER START ID NAME: PATTERN expected");
+    std::string name;
+    std::getline(head, name);
+    name = Trim(name);
+    unsigned n;
+    if (!ParseNumber(num, n) || n != number) return Fail("rule " + num + " where rule " + std::to_string(number) + " was due");
+    if (!ParseHex(start, 3, r.start) || r.start < pwCODE) return Fail("start code " + start);
+    if (!ParseNumber(id, r.id)) return Fail("shape id " + id);
+    if (name.empty() || name.size() > kMaxNameSize) return Fail("a symbol name of 1 to 39 bytes");
+    if (!ToCp1252(name, r.name)) return Fail("the name is not Windows-1252");
+    return ParsePattern(line.substr(colon + 1), r.words);
+}
+
+// Every rule of a file, each line parsed by `parse`; a failure names the file and the line.
+template <class TRule, class TParse> bool ReadRules(const std::string& path, std::vector<TRule>& rules, TParse parse)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    if (!Lines(path, lines)) return false;
+    for (const auto& [n, line] : lines) {
+        TRule r;
+        if (!parse(line, rules.size() + 1, r)) return Fail(path + ":" + std::to_string(n) + ": " + gError);
+        rules.push_back(r);
     }
-    if (rules.empty()) throw CError{path + ": no rules"};
-    return rules;
+    return rules.empty() ? Fail(path + ": no rules") : true;
 }
 
 // ---- rewriting rules ----
@@ -203,40 +207,43 @@ const TDirection kTests[9] = {{"up-left", -1, -1}, {"up", 0, -1},   {"up-right",
                               {"down-left", -1, 1}, {"down", 0, 1}, {"down-right", 1, 1}};
 const TDirection kWrites[5] = {{"up", 0, -1}, {"right", 1, 0}, {"down", 0, 1}, {"left", -1, 0}, {"self", 0, 0}};
 
-unsigned ParseValue(const std::string& s)
+bool ParseValue(const std::string& s, unsigned& v)
 {
-    unsigned v;
     if (s.size() != 6 || s.compare(0, 2, "0x") != 0 || !ParseHex(s.substr(2), 4, v))
-        throw CError{"\"" + s + "\" is not a code 0xHHHH"};
-    return v;
+        return Fail("\"" + s + "\" is not a code 0xHHHH");
+    return true;
 }
 
-template <size_t N> int DirectionOf(const TDirection (&table)[N], const std::string& name)
+template <size_t N> bool DirectionOf(const TDirection (&table)[N], const std::string& name, int& d)
 {
     for (size_t i = 0; i < N; ++i)
-        if (name == table[i].name) return int(i);
-    throw CError{"\"" + name + "\" is no neighbour"};
+        if (name == table[i].name) {
+            d = int(i);
+            return true;
+        }
+    return Fail("\"" + name + "\" is no neighbour");
 }
 
-std::vector<std::pair<unsigned, unsigned>> ParseGroup(const std::string& text)
+bool ParseGroup(const std::string& text, std::vector<std::pair<unsigned, unsigned>>& pairs)
 {
     size_t arrow = text.find("->");
-    if (arrow == std::string::npos) throw CError{"a group without \"->\""};
-    std::vector<std::pair<unsigned, unsigned>> pairs;
+    if (arrow == std::string::npos) return Fail("a group without \"->\"");
     std::vector<const TDirection*> tested;
     std::string tests = Trim(text.substr(0, arrow));
     if (tests != "always") {
         std::istringstream in(tests);
         std::string dir, eq, value, conj;
         while (in >> dir >> eq >> value) {
-            if (eq != "=") throw CError{"a test is \"NEIGHBOUR = 0xHHHH\""};
-            int d = DirectionOf(kTests, dir);
-            pairs.emplace_back(unsigned(d), ParseValue(value));
+            if (eq != "=") return Fail("a test is \"NEIGHBOUR = 0xHHHH\"");
+            int d;
+            unsigned v;
+            if (!DirectionOf(kTests, dir, d) || !ParseValue(value, v)) return false;
+            pairs.emplace_back(unsigned(d), v);
             tested.push_back(&kTests[d]);
             if (!(in >> conj)) break;
-            if (conj != "and") throw CError{"tests are joined by \"and\""};
+            if (conj != "and") return Fail("tests are joined by \"and\"");
         }
-        if (tested.empty()) throw CError{"a group without tests that is not \"always\""};
+        if (tested.empty()) return Fail("a group without tests that is not \"always\"");
     }
     std::string writes = text.substr(arrow + 2);
     std::istringstream in(writes);
@@ -246,53 +253,43 @@ std::vector<std::pair<unsigned, unsigned>> ParseGroup(const std::string& text)
         std::istringstream w(piece);
         std::string dir, assign, value, rest;
         if (!(w >> dir >> assign >> value) || (w >> rest) || assign != ":=")
-            throw CError{"a write is \"NEIGHBOUR := 0xHHHH\""};
-        int d = DirectionOf(kWrites, dir);
+            return Fail("a write is \"NEIGHBOUR := 0xHHHH\"");
+        int d;
+        unsigned v;
+        if (!DirectionOf(kWrites, dir, d) || !ParseValue(value, v)) return false;
         const TDirection& t = kWrites[d];
         bool inside = t.dx == 0 && t.dy == 0;
         for (const TDirection* p : tested) inside = inside || ((t.dx == 0 || p->dx == t.dx) && (t.dy == 0 || p->dy == t.dy));
-        if (!inside) throw CError{"the write " + dir + " may reach outside the grid: no test of its group reaches it"};
-        pairs.emplace_back(unsigned(xcSET_UP + d), ParseValue(value));
+        if (!inside) return Fail("the write " + dir + " may reach outside the grid: no test of its group reaches it");
+        pairs.emplace_back(unsigned(xcSET_UP + d), v);
         ++written;
     }
-    if (!written) throw CError{"a group without writes"};
-    return pairs;
+    return written ? true : Fail("a group without writes");
 }
 
-std::vector<CXlatRule> ReadXlatRules(const std::string& path)
+// One line of the rewriting rules, the rule of that number; its code not among `codes`.
+bool ParseXlatRule(const std::string& line, size_t number, CXlatRule& r, std::set<unsigned>& codes)
 {
-    std::vector<CXlatRule> rules;
-    std::set<unsigned> codes;
-    for (const auto& [n, line] : Lines(path)) {
-        try {
-            size_t colon = line.find(':');
-            if (colon == std::string::npos) throw CError{"NUMBER CODE: GROUPS expected"};
-            std::istringstream head(line.substr(0, colon));
-            std::string number, code, rest;
-            if (!(head >> number >> code) || (head >> rest)) throw CError{"NUMBER CODE: GROUPS expected"};
-            unsigned num;
-            if (!ParseNumber(number, num) || num != rules.size() + 1)
-                throw CError{"rule " + number + " where rule " + std::to_string(rules.size() + 1) + " was due"};
-            CXlatRule r;
-            r.code = ParseValue(code);
-            if (r.code == 0) throw CError{"code 0x0000 ends the table"};
-            if (!codes.insert(r.code).second) throw CError{"a second rule for " + code};
-            std::istringstream groups(line.substr(colon + 1));
-            std::string group;
-            while (std::getline(groups, group, ';')) {
-                group = Trim(group);
-                std::string label = "(" + std::to_string(r.groups.size() + 1) + ")";
-                if (group.compare(0, label.size(), label) != 0) throw CError{"group " + label + " expected"};
-                r.groups.push_back(ParseGroup(group.substr(label.size())));
-            }
-            if (r.groups.empty()) throw CError{"a rule without groups"};
-            rules.push_back(r);
-        } catch (const CError& e) {
-            throw CError{path + ":" + std::to_string(n) + ": " + e.text};
-        }
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return Fail("NUMBER CODE: GROUPS expected");
+    std::istringstream head(line.substr(0, colon));
+    std::string num, code, rest;
+    if (!(head >> num >> code) || (head >> rest)) return Fail("NUMBER CODE: GROUPS expected");
+    unsigned n;
+    if (!ParseNumber(num, n) || n != number) return Fail("rule " + num + " where rule " + std::to_string(number) + " was due");
+    if (!ParseValue(code, r.code)) return false;
+    if (r.code == 0) return Fail("code 0x0000 ends the table");
+    if (!codes.insert(r.code).second) return Fail("a second rule for " + code);
+    std::istringstream groups(line.substr(colon + 1));
+    std::string group;
+    while (std::getline(groups, group, ';')) {
+        group = Trim(group);
+        std::string label = "(" + std::to_string(r.groups.size() + 1) + ")";
+        if (group.compare(0, label.size(), label) != 0) return Fail("group " + label + " expected");
+        r.groups.emplace_back();
+        if (!ParseGroup(group.substr(label.size()), r.groups.back())) return false;
     }
-    if (rules.empty()) throw CError{path + ": no rules"};
-    return rules;
+    return r.groups.empty() ? Fail("a rule without groups") : true;
 }
 
 // ---- output ----
@@ -304,7 +301,7 @@ std::string Hex(unsigned v)
     return buf;
 }
 
-void WriteHeader(const std::string& path)
+bool WriteHeader(const std::string& path)
 {
     std::ofstream out(path);
     out << "// Generated from resources/import by mkrules; do not edit.\n"
@@ -348,10 +345,11 @@ void WriteHeader(const std::string& path)
            "};\n"
            "// In the order they are tried, ended by an entry of code 0.\n"
            "extern const TXlatRule XlatRuleTable[];\n";
-    if (!out) throw CError{path + ": cannot be written"};
+    out.close();
+    return out ? true : Fail(path + ": cannot be written");
 }
 
-void WriteTables(const std::string& path, const std::string& header, const std::vector<CShapeRule>& shapes,
+bool WriteTables(const std::string& path, const std::string& header, const std::vector<CShapeRule>& shapes,
                  const std::vector<CXlatRule>& xlat)
 {
     std::ofstream out(path);
@@ -382,7 +380,8 @@ void WriteTables(const std::string& path, const std::string& header, const std::
     out << "    {0, nullptr, 0, nullptr},\n};\n\nconst TXlatRule XlatRuleTable[] = {\n";
     for (size_t i = 0; i < xlat.size(); ++i) out << "    {" << Hex(xlat[i].code) << ", kGroups" << i + 1 << "},\n";
     out << "    {0, nullptr},\n};\n";
-    if (!out) throw CError{path + ": cannot be written"};
+    out.close();
+    return out ? true : Fail(path + ": cannot be written");
 }
 
 }  // namespace
@@ -393,15 +392,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: mkrules SHAPES REWRITE OUT.cpp OUT.h\n");
         return 1;
     }
-    try {
-        std::vector<CShapeRule> shapes = ReadShapeRules(argv[1]);
-        std::vector<CXlatRule> xlat = ReadXlatRules(argv[2]);
-        std::string header = argv[4];
-        size_t slash = header.find_last_of('/');
-        WriteHeader(argv[4]);
-        WriteTables(argv[3], slash == std::string::npos ? header : header.substr(slash + 1), shapes, xlat);
-    } catch (const CError& e) {
-        std::fprintf(stderr, "mkrules: %s\n", e.text.c_str());
+    std::vector<CShapeRule> shapes;
+    std::vector<CXlatRule> xlat;
+    std::set<unsigned> codes;
+    std::string header = argv[4];
+    size_t slash = header.find_last_of('/');
+    if (!ReadRules(argv[1], shapes, ParseShapeRule) ||
+        !ReadRules(argv[2], xlat,
+                   [&codes](const std::string& line, size_t n, CXlatRule& r) { return ParseXlatRule(line, n, r, codes); }) ||
+        !WriteHeader(argv[4]) ||
+        !WriteTables(argv[3], slash == std::string::npos ? header : header.substr(slash + 1), shapes, xlat)) {
+        std::fprintf(stderr, "mkrules: %s\n", gError.c_str());
         return 1;
     }
     return 0;

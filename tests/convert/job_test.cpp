@@ -191,6 +191,8 @@ TEST_F(Job, CutShortAtEveryOffsetOneMessageAtMost)
 TEST_F(Job, EveryAllocationFailingLeavesNothingBehind)
 {
     std::string path = File("two.tdd", Tdd(TwoBoxes()));
+    // What the first dialog of the process keeps for the next ones is made first.
+    WarmUp();
     // Each allocation of an import fails in turn, up to past its last one. Every round has a text
     // port of its own, so that the fonts it keeps go with it.
     BOOL quiet = 0;
