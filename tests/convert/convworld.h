@@ -60,14 +60,16 @@ public:
         log.push_back("destroy");
         CConvertView::DestroyDialog(dlg);
     }
+    // Without a dialog nothing is shown.
     void SetTitle(HWND dlg, const char* text) override
     {
         CConvertView::SetTitle(dlg, text);
-        log.push_back("title " + GetWindowText(dlg) + Cursor());
+        if (dlg) log.push_back("title " + GetWindowText(dlg) + Cursor());
     }
     void SetItemText(HWND dlg, int item, const char* text) override
     {
         CConvertView::SetItemText(dlg, item, text);
+        if (!dlg) return;
         std::string now = Image(dlg);
         bool drawn = !now.empty() && now != image;
         image = now;

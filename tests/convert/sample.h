@@ -15,7 +15,7 @@ using namespace v3chart;
 
 // A shape of rule `number` (from 1), each repetition preferring `prefer` passes, with the texts
 // of its rows.
-struct CShapeSpec {
+struct CSampleShape {
     int number;
     int prefer;
     std::vector<std::string> texts;
@@ -23,17 +23,17 @@ struct CShapeSpec {
 
 // The shape drawn with its top-left cell at (x, y), its rows holding the texts, each centred on
 // its row; a text beginning with '*' is bold. The drawing's size goes to w and h.
-inline void PutShape(CGrid& g, const CShapeSpec& spec, int x, int y, int& w, int& h)
+inline void PutShape(CGrid& g, const CSampleShape& sample, int x, int y, int& w, int& h)
 {
-    const TShapeRule& rule = ShapeRuleTable[spec.number - 1];
-    CDrawing d = DrawRule(rule, 0, spec.prefer);
+    const TShapeRule& rule = ShapeRuleTable[sample.number - 1];
+    CDrawing d = DrawRule(rule, 0, sample.prefer);
     w = d.grid.width;
     h = d.grid.height;
     CRuleMatch m(rule, d);
     const CTextRange* rows = m.rows;
     CGrid drawn = d.grid;
-    for (int k = 0; k < m.rowQty && k < int(spec.texts.size()); ++k) {
-        std::string text = spec.texts[k];
+    for (int k = 0; k < m.rowQty && k < int(sample.texts.size()); ++k) {
+        std::string text = sample.texts[k];
         bool bold = !text.empty() && text[0] == '*';
         if (bold) text.erase(0, 1);
         int width = rows[k].end.x - rows[k].start.x + 1;
@@ -49,7 +49,7 @@ inline void PutShape(CGrid& g, const CShapeSpec& spec, int x, int y, int& w, int
 // The shapes laid out left to right in rows, two cells apart.
 inline CGrid Chart()
 {
-    const CShapeSpec shapes[] = {
+    const CSampleShape shapes[] = {
         {32, 4, {"Start"}},          {8, 8, {"", "*Read", "orders"}}, {12, 3, {"", "", "Paid?"}},
         {27, 6, {"Key"}},         {30, 1, {"Invoice"}},              {16, 3, {"", "Set up"}},
         {2, 1, {"", "", "A"}},       {51, 1, {"", "", "Wait"}},         {64, 1, {"Go"}},
@@ -58,15 +58,15 @@ inline CGrid Chart()
     };
     CGrid g(80, 44);
     int x = 1, y = 1, rowHeight = 0;
-    for (const CShapeSpec& spec : shapes) {
-        CDrawing d = DrawRule(ShapeRuleTable[spec.number - 1], 0, spec.prefer);
+    for (const CSampleShape& sample : shapes) {
+        CDrawing d = DrawRule(ShapeRuleTable[sample.number - 1], 0, sample.prefer);
         if (x + d.grid.width > g.width - 1) {
             x = 1;
             y += rowHeight + 2;
             rowHeight = 0;
         }
         int w, h;
-        PutShape(g, spec, x, y, w, h);
+        PutShape(g, sample, x, y, w, h);
         x += w + 3;
         rowHeight = h > rowHeight ? h : rowHeight;
     }
