@@ -23,24 +23,17 @@ bool Palette(const std::string& name, std::map<char, uint32_t>* p)
     }
     return false;
 }
+} // namespace
 
-struct TPicture {
-    int kind = 0;
-    long id = 0, w = 0, h = 0, hx = 0, hy = 0;
-    bool mono = false;
-    std::vector<uint32_t> pixels;
-};
-}
-
-int RcPictures(const char* outName, int argc, char** argv)
+int RcReadPictures(int argc, char** argv, TRcPictures* out)
 {
-    std::map<std::pair<int, long>, TPicture> pictures;
+    TRcPictures& pictures = *out;
     for (int f = 0; f < argc; ++f) {
         std::ifstream in(argv[f]);
         if (!in) return RcFail(argv[f], 0, "cannot open");
         std::string line;
         int n = 0;
-        TPicture cur;
+        TRcPicture cur;
         std::map<char, uint32_t> pal;
         bool inRows = false, open = false;
         std::vector<TRcToken> t;
@@ -74,7 +67,7 @@ int RcPictures(const char* outName, int argc, char** argv)
             if (k == "cursor" || k == "icon" || k == "bitmap") {
                 if (open) return RcFail(argv[f], n, "picture not ended");
                 if (t.size() != 2 || !RcNumber(t[1].text, 1, 32767, &a)) return RcFail(argv[f], n, k + " needs a number");
-                cur = TPicture();
+                cur = TRcPicture();
                 cur.kind = k == "cursor" ? 1 : k == "icon" ? 2 : 3;
                 cur.id = a;
                 if (cur.kind != 3) cur.w = cur.h = 32;
@@ -105,6 +98,13 @@ int RcPictures(const char* outName, int argc, char** argv)
         }
         if (open) return RcFail(argv[f], n, "picture not ended at the end of the file");
     }
+    return 0;
+}
+
+int RcPictures(const char* outName, int argc, char** argv)
+{
+    TRcPictures pictures;
+    if (int failed = RcReadPictures(argc, argv, &pictures)) return failed;
     std::ofstream out(outName);
     out << "// Generated from resources/ by rcgen; do not edit.\n#include <cstdint>\n"
            "struct TResPicture { int32_t id; int32_t kind; int16_t width, height, hotX, hotY; int32_t mono; const uint32_t* pixels; };\n"
