@@ -197,7 +197,9 @@ BOOL CShapeFinder::CreateShape(const TShapeRule& rule, const CRect16& box, const
             BCFreeMem(rows);
         }
     }
-    if (!pChart->AddLast(shape)) {
+    // On top, without committing the chart at every shape: the job commits it once at the end,
+    // and a commit per shape would walk every shape made before.
+    if (!pChart->CObjContainer::AddLast(shape)) {
         delete shape;
         return 0;
     }
