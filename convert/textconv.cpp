@@ -142,6 +142,14 @@ void CTextConverter::MarkCharCells(WORD cell, int x, int y)
     }
 }
 
+BOOL CTextConverter::IsDrawnLowerHalf(int x, int y) const
+{
+    WORD cell = CellAt(x, y);
+    if (!(cell & cmUSED) || ((cell & 0x1F00) >> 8) != 10 || y < 1) return 0;
+    WORD above = CellAt(x, y - 1);
+    return (above & cmUSED) && ((above & 0x1F00) >> 8) == 9;
+}
+
 void CTextConverter::MarkRange(const CTextRange& range, BOOL mark)
 {
     int x0, x1, y;
@@ -226,7 +234,7 @@ CText* CTextConverter::FillText(const CTextRange* ranges, int count, const CVirt
         for (int x = x0; x <= x1 && !failed;) {
             WORD cell = CellAt(x, y);
             int step = CellWidth(cell);
-            BOOL blank = cell == CELL_BLANK || (gFreeTextScan && (cell & cmUSED));
+            BOOL blank = cell == CELL_BLANK || ((cell & cmUSED) && (gFreeTextScan || IsDrawnLowerHalf(x, y)));
             if (!blank && !IsTextCell(x, y)) {
                 failed = 1;
                 break;

@@ -60,6 +60,9 @@ private:
     // The range cut to the grid: 0 when nothing of it is left.
     BOOL Clip(const CTextRange& range, int& x0, int& x1, int& y) const;
     WORD CellAt(int x, int y) const;
+    // The lower cell of a half-row character drawn from its upper cell: it reads as a blank of
+    // its row, in a shape's text too (the upper cell marked it so).
+    BOOL IsDrawnLowerHalf(int x, int y) const;
     void MarkRange(const CTextRange& range, BOOL mark);
 
     CStoredFont* fonts[TEXT_STYLE_QTY];

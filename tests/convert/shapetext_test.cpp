@@ -139,14 +139,22 @@ TEST_F(ShapeText, TallAndHalfRowCharacters)
     EXPECT_EQ(Fill({{0, 2, 0}, {0, 2, 1}, {0, 2, 2}}), "null");
     for (int y = 0; y < 3; ++y) EXPECT_FALSE(Marked(1, y)) << y;
     // A half-row character after text draws in the upper row; its lower cell is marked and reads
-    // as a blank of the next row in free text.
+    // as a blank of the next row, in free text and in a shape's text alike.
     CGrid half = FromArt({"ab ", "cd "});
     half.At(2, 0) = 0x0965;
     half.At(2, 1) = 0x0A20;
-    Load(half);
-    gFreeTextScan = 1;
-    EXPECT_EQ(Fill({{0, 2, 0}, {0, 2, 1}}, false), Font(0) + "ab" + Font(4) + "E|" + Font(0) + "cd");
-    EXPECT_TRUE(Marked(2, 1));
+    for (SHORT freeText : {1, 0}) {
+        Load(half);
+        gFreeTextScan = freeText;
+        EXPECT_EQ(Fill({{0, 2, 0}, {0, 2, 1}}, false), Font(0) + "ab" + Font(4) + "E|" + Font(0) + "cd") << freeText;
+        EXPECT_TRUE(Marked(2, 1));
+    }
+    // In a shape's text any other cell marked already is none of its text.
+    CGrid taken = FromArt({"ab ", "cd "});
+    taken.At(2, 1) = 0x8041;
+    Load(taken);
+    gFreeTextScan = 0;
+    EXPECT_EQ(Fill({{0, 2, 0}, {0, 2, 1}}, false), "null");
     // A row that begins with an upper half-row cell is an empty row for the text.
     CGrid first = FromArt({"   ", " xy"});
     first.At(0, 0) = 0x0965;
