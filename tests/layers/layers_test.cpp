@@ -35,7 +35,8 @@ const TRule kRules[] = {
                      "resources/"}, false},
     {"tests/cedit/", {"tests/cedit/", "tests/core/", "tests/platform/", "tests/", "cedit/", "core/", "platform/",
                       "resources/"}, false},
-    {"tests/convert/", {"tests/", "convert/", "cedit/", "core/", "platform/", "resources/"}, false},
+    {"tests/convert/", {"tests/convert/", "tests/cedit/", "tests/core/", "tests/", "convert/", "cedit/", "core/",
+                        "platform/", "resources/"}, false},
     {"tests/setup/", {"tests/setup/", "tests/platform/", "tests/", "setup/", "platform/", "resources/", "tools/"}, false},
     {"tests/x11/", {"tests/x11/", "tests/platform/", "tests/", "platform/", "resources/"}, true},
     {"tests/layers/", {}, false},
@@ -43,8 +44,8 @@ const TRule kRules[] = {
     {"fuzz/setup/", {"fuzz/", "setup/", "platform/", "resources/"}, false},
     {"fuzz/", {"fuzz/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
                "resources/"}, false},
-    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
-                "resources/", "tools/"}, true},
+    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/convert/", "tests/", "convert/", "cedit/", "core/",
+                "platform/", "resources/", "tools/"}, true},
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
