@@ -35,7 +35,8 @@ const TRule kRules[] = {
                      "resources/"}, false},
     {"tests/cedit/", {"tests/cedit/", "tests/core/", "tests/platform/", "tests/", "cedit/", "core/", "platform/",
                       "resources/"}, false},
-    {"tests/convert/", {"tests/", "convert/", "cedit/", "core/", "platform/", "resources/"}, false},
+    {"tests/convert/", {"tests/convert/", "tests/cedit/", "tests/core/", "tests/", "convert/", "cedit/", "core/",
+                        "platform/", "resources/"}, false},
     {"tests/setup/", {"tests/setup/", "tests/platform/", "tests/", "setup/", "platform/", "resources/", "tools/"}, false},
     // The editor on the X server: the shell's tests, with the screen read back through Qt.
     {"tests/x11/editor/", {"tests/x11/", "tests/cedit/", "tests/", "cedit/", "core/", "platform/", "resources/"}, true},
@@ -45,8 +46,8 @@ const TRule kRules[] = {
     {"fuzz/setup/", {"fuzz/", "setup/", "platform/", "resources/"}, false},
     {"fuzz/", {"fuzz/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
                "resources/"}, false},
-    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
-                "resources/", "tools/"}, true},
+    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/convert/", "tests/", "convert/", "cedit/", "core/",
+                "platform/", "resources/", "tools/"}, true},
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

@@ -1,0 +1,51 @@
+// An imported chart as text, for comparing: its page setup, then every object in drawing order
+// with its kind, symbol, frame, pen and text.
+#pragma once
+#include <string>
+
+#include "core/cchart.h"
+#include "core/ctext.h"
+#include "core/shapeobj.h"
+#include "core/symbol.h"
+#include "core/textobj.h"
+#include "tests/convert/convworld.h"
+
+inline std::string RectText(const CVirtRect& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+inline std::string RectText(const CRect16& r) { return RectText(CVirtRect(r.left, r.top, r.right, r.bottom)); }
+
+// One object on a line.
+inline std::string DescribeObject(CObject& obj)
+{
+    std::string s = obj.AsShape() ? "shape" : obj.AsText() ? "text" : "object " + std::to_string(obj.GetType());
+    if (CShapeObj* shape = obj.AsShape()) {
+        CSymbol* sym = shape->GetSymbol();
+        s += " \"" + std::string(sym ? sym->GetName() : "") + "\"";
+        s += " pen " + std::to_string(shape->shapeAttr.thickness);
+    }
+    CVirtRect frame;
+    obj.GetFrame(frame);
+    s += " frame " + RectText(frame);
+    if (CTextBlock* block = obj.AsShape() ? static_cast<CTextBlock*>(obj.AsShape())
+                            : obj.AsText() ? static_cast<CTextBlock*>(obj.AsText()) : nullptr) {
+        if (block->pText) s += " justify " + std::to_string(block->pText->justify) + " \"" + TextOf(*block->pText) + "\"";
+        else s += " no text";
+    }
+    return s;
+}
+
+inline std::string DescribeChart(CChart& chart)
+{
+    const CChartSetup& c = chart.chartSetup;
+    std::string s = "paper " + std::to_string(c.paperSize) + " orientation " + std::to_string(c.orientation) +
+                    " margins " + RectText(c.marginRect) + " printable " + RectText(c.printableRect) + " paper " +
+                    std::to_string(c.paperWidth) + "x" + std::to_string(c.paperHeight) + " pages " +
+                    std::to_string(c.pagesAcross) + "x" + std::to_string(c.pagesDown) + " canvas " +
+                    std::to_string(c.canvasWidth) + "x" + std::to_string(c.canvasHeight) + "\n";
+    CObjIter it(chart);
+    while (CObject* obj = it.Next()) s += DescribeObject(*obj) + "\n";
+    return s;
+}
