@@ -4,6 +4,8 @@
 #include "cedit/cliprender.h"
 #include "cedit/clipstate.h"
 #include "cedit/scrdev.h"
+#include "core/cchart.h"
+#include "core/objkinds.h"
 #include "core/objbitm.h"
 #include "core/objmeta.h"
 #include "core/textcell.h"
@@ -379,4 +381,41 @@ TEST_F(ClipMgrTest, RenderAllLeavesBothPicturesAfterTheOwnerGoes)
     ClipFreePicture(pict);
     owner = new COwner;
     gClipMgr.Init(owner);
+}
+
+// The select task's Copy and Paste as they will run: the chart's copies go to the clipboard,
+// and what comes back (own objects, or a picture of another program) is pasted into a chart.
+TEST_F(ClipMgrTest, ChartObjectsGoOutAndPicturesComeIntoAChart)
+{
+    RegisterChartObjectKinds();
+    CChart chart;
+    chart.AddLast(RedPicture(CVirtRect(100, 100, 399, 249)));
+    CObjContainer all;
+    for (CObjIter it(chart); CObject* obj = it.Next();) all.AddLast(obj);
+    gClipMgr.CopyObjects(chart.CopyObjects(all));
+    all.RemoveAll();
+    ASSERT_TRUE(gClipMgr.HoldsObjects());
+    EXPECT_GT(PeerPastes("image/x-wmf").size(), 22u);
+
+    CChart other;
+    other.chartSetup.canvasWidth = 2550;   // a letter page
+    other.chartSetup.canvasHeight = 3300;
+    CPhysContainer* own = gClipMgr.PasteObjects();
+    ASSERT_TRUE(own);
+    CObjContainer* pasted = other.Paste(*own, CVirtPoint(600, 600));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->ItemQty(), 1);
+    delete pasted;
+
+    PeerTakes({{"image/x-wmf", Placeable(Wmf(600, 300))}});
+    CPhysContainer* foreign = gClipMgr.PasteObjects();
+    ASSERT_TRUE(foreign);
+    pasted = other.Paste(*foreign, CVirtPoint(600, 600));
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(pasted->ItemQty(), 1);
+    CObject* picture = pasted->Sentinel()->next->pObject;
+    EXPECT_EQ(picture->GetType(), WORD(otMETAFILE));
+    EXPECT_NE(picture, foreign->Sentinel()->next->pObject);   // the chart holds its own copy
+    delete pasted;
+    EXPECT_EQ(other.ItemQty(), 2);
 }
