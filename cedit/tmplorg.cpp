@@ -85,6 +85,9 @@ void DrawItem(const DRAWITEMSTRUCT* di, const BCSize& picture)
     gpOrganizerWindow->hItemBrush = nullptr;
     DeleteObject(brush);
     COLORREF oldText = SetTextColor(hdc, text), oldBack = SetBkColor(hdc, back);
+    // The names in the dialog's font, as the other controls show their texts.
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(di->hwndItem, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? SelectObject(hdc, font) : nullptr;
     const CSymbol* symbol = nullptr;
     if (LRESULT(di->itemData) != LB_ERR && di->itemData)
         symbol = reinterpret_cast<const CSymbolEntry*>(di->itemData)->pSymbol;
@@ -106,6 +109,7 @@ void DrawItem(const DRAWITEMSTRUCT* di, const BCSize& picture)
     RECT r = di->rcItem;
     r.left = SHORT(r.left + 28);
     ExtTextOut(hdc, r.left, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, name, UINT(std::strlen(name)), nullptr);
+    if (oldFont) SelectObject(hdc, oldFont);
     SetTextColor(hdc, oldText);
     SetBkColor(hdc, oldBack);
 }

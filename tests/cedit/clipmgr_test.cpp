@@ -13,6 +13,7 @@
 #include "platform/user/inject.h"
 #include "platform/user/user.h"
 #include "platform/winpp/window.h"
+#include "tests/cedit/clipbitmap.h"
 #include "tests/core/pictures.h"
 #include "tests/pixeldc.h"
 #include "tests/tmpfolder.h"
@@ -195,14 +196,8 @@ TEST_F(ClipMgrTest, CopiedObjectsAreRenderedOnlyWhenAPeerAsks)
     // 300 units are pixels 0 to 96: 97 and one more.
     EXPECT_EQ(info.bmWidth, 98);
     EXPECT_EQ(info.bmHeight, 50);
-    CPixelDC dc(info.bmWidth, info.bmHeight);
-    HDC mem = CreateCompatibleDC(dc.hdc);
-    HGDIOBJ old = SelectObject(mem, bm);
-    BitBlt(dc.hdc, 0, 0, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    CPixels px = BitmapPixels(bm);
     DeleteObject(bm);
-    CPixels px = dc.Snap();
     EXPECT_EQ(px.pixel(40, 20), 0xFF0000u);
     EXPECT_EQ(px.pixel(97, 49), 0xFFFFFFu);   // the extra pixel stays white
     EXPECT_EQ(px.Count(0xFF0000) + px.Count(0xFFFFFF), 98 * 50);
