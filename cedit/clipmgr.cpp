@@ -138,9 +138,7 @@ CPhysContainer* CClipMgr::PasteObjects()
 void CClipMgr::CopyText(const CTextCellBuffer* pCells)
 {
     if (!fEnabled || !pCells) return;
-    if (!OpenClipboard(Owner())) return;
-    EmptyClipboard();
-    Release();
+    // Copied before the clipboard is emptied: the cells given may be the own copy it releases.
     CTextCellBuffer* copy = new CTextCellBuffer(*pCells);
     if (copy && copy->count != pCells->count) {
         delete copy;
@@ -148,16 +146,22 @@ void CClipMgr::CopyText(const CTextCellBuffer* pCells)
     }
     WORD n = pCells->TextLength();
     HGLOBAL g = n ? GlobalAlloc(GHND, n) : nullptr;
-    char* p = g ? static_cast<char*>(GlobalLock(g)) : nullptr;
-    if (p) {
+    if (char* p = g ? static_cast<char*>(GlobalLock(g)) : nullptr) {
         pCells->ExportText(p);
         GlobalUnlock(g);
-        SetClipboardData(CF_TEXT, g);
-        pOwnText = copy;
-    } else {
+    } else if (g) {
+        GlobalFree(g);
+        g = nullptr;
+    }
+    if (!g || !OpenClipboard(Owner())) {
         if (g) GlobalFree(g);
         delete copy;
+        return;
     }
+    EmptyClipboard();
+    Release();
+    SetClipboardData(CF_TEXT, g);
+    pOwnText = copy;
     CloseClipboard();
 }
 

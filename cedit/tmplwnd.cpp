@@ -219,8 +219,9 @@ SHORT CTemplateWindow::MouseDown(BCEvent* e)
 {
     if (fNoChartOpen || !pTemplate) return 1;
     BCPosition p = e->GetPos();
-    if (p.x < 0 || p.y < 0) return 1;
-    int index = (p.y / kCellHeight) * std::max<int>(1, pTemplate->pHeader->columns) + p.x / kCellWidth;
+    int columns = std::max<int>(1, pTemplate->pHeader->columns);
+    if (p.x < 0 || p.y < 0 || p.x / kCellWidth >= columns) return 1;
+    int index = (p.y / kCellHeight) * columns + p.x / kCellWidth;
     if (index >= ShapeCount()) return 1;
     if (index != curCell) {
         DrawCell(curCell, FALSE);

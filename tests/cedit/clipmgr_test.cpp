@@ -414,3 +414,14 @@ TEST_F(ClipMgrTest, ChartObjectsGoOutAndPicturesComeIntoAChart)
     delete pasted;
     EXPECT_EQ(other.ItemQty(), 2);
 }
+
+TEST_F(ClipMgrTest, CopyingTheOwnTextAgainKeepsIt)
+{
+    CTextCellBuffer* cells = Cells("again");
+    gClipMgr.CopyText(cells);
+    delete cells;
+    gClipMgr.CopyText(gClipMgr.GetOwnText());
+    ASSERT_TRUE(gClipMgr.HasOwnText());
+    EXPECT_EQ(gClipMgr.GetOwnText()->count, 5);
+    EXPECT_EQ(PeerPastes("text/plain"), "again");
+}

@@ -2,6 +2,7 @@
 // chart, picking a shape by name, its place saved and pulled back, its menus and its hiding.
 #include "cedit/palette.h"
 #include "cedit/recent.h"
+#include "cedit/statustray.h"
 #include "cedit/tmplwnd.h"
 #include "cedit/traybtn.h"
 #include "core/symbol.h"
@@ -245,4 +246,39 @@ TEST_F(ShellTest, APictureOfTheWrongSizeDrawsAsAnEmptyCell)
     // Cell 1 drew the same both times.
     for (int y = 2; y < 18; ++y)
         for (int x = 28; x < 50; ++x) EXPECT_EQ(px.pixel(x, y), good.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(ShellTest, MenuItemsShowTheirHelpAndF1OpensTheWindowsTopic)
+{
+    WriteIni(MakeTemplate(7));
+    std::string help = std::string(TANDRIL_BINARY_DIR) + "/program/TAND4.HLP";
+    std::vector<std::pair<UINT, std::string>> shown;
+    int topic = -1, topicUnfocused = -1;
+    Script({Until([] { return gApp.pFrame && gApp.pTemplateWindow && gApp.pTemplateWindow->IsVisible(); }),
+            Do([&] {
+                std::snprintf(gHelpFile, sizeof gHelpFile, "%s", help.c_str());
+                HWND h = gApp.pTemplateWindow->GetHandle();
+                // Without the focus F1 is not the window's.
+                gApp.pFrame->SetFocus();
+                SendMessage(h, WM_KEYDOWN, VK_F1, 0);
+                topicUnfocused = HelpShownContext(help.c_str());
+                HMENU menu = gApp.pTemplateWindow->pMenu->GetHandle();
+                for (UINT item : {101u, 103u, 104u, 102u, UINT(SC_CLOSE), UINT(SC_MOVE), 0u}) {
+                    UINT flags = item ? MF_STRING : MF_SEPARATOR;
+                    SendMessage(h, WM_MENUSELECT, item, MAKELPARAM(flags, menu));
+                    shown.push_back({item, gpStatusTray ? gpStatusTray->statusHelpPane.GetText() : "<no tray>"});
+                }
+                SendMessage(h, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+                gApp.pTemplateWindow->SetFocus();
+                SendMessage(h, WM_KEYDOWN, VK_F1, 0);
+            }),
+            Until([&] { return (topic = HelpShownContext(help.c_str())) == 1050; }),
+            Exit()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_NE(topicUnfocused, 1050);
+    EXPECT_EQ(topic, 1050);
+    EXPECT_EQ(shown, (std::vector<std::pair<UINT, std::string>> {
+                         {101, "Open a template."}, {103, "Create a new template."}, {104, "Edit the current template."},
+                         {102, "About current template."}, {SC_CLOSE, "Hide the template window."},
+                         {SC_MOVE, "Move the active window with the keyboard."}, {0, ""}}));
 }
