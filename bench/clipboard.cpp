@@ -45,6 +45,13 @@ struct CWorld {
             objects.AddLast(shape);
         }
     }
+    // The shapes and the template give their symbols back before the dictionary goes.
+    ~CWorld()
+    {
+        objects.DeleteAll();
+        delete pTemplate;
+        SetFontBackEnd(nullptr);
+    }
 };
 
 CWorld& World()
