@@ -23,7 +23,13 @@ CClipMgr::CClipMgr()
 }
 
 // Whatever is still held goes with the program.
-CClipMgr::~CClipMgr() { Release(); }
+CClipMgr::~CClipMgr() { FreeHeld(); }
+
+void CClipMgr::FreeHeld()
+{
+    Release();
+    pasteList.DeleteAll();
+}
 
 void CClipMgr::Release()
 {

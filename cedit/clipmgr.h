@@ -45,6 +45,9 @@ public:
     char* GetText();
 
     BOOL HoldsObjects() const { return pPhys != nullptr; }
+    // At the program's end, while the symbols the objects use are still there: everything held
+    // goes, the last pasted picture too.
+    void FreeHeld();
     BCWindow* GetOwner() const { return pOwnerWindow; }
 
     HWND hwndOwner;

@@ -25,7 +25,7 @@
 #include <string>
 
 namespace {
-// The frame's part: render requests and the loss of the clipboard go to the manager.
+// As the frame does: render requests and the loss of the clipboard go to the manager.
 class COwner : public BCPopUpWindow {
 public:
     COwner() : BCPopUpWindow(nullptr) { Create("owner"); }
@@ -121,8 +121,7 @@ protected:
         owner = new COwner;
         ASSERT_TRUE(owner->GetHandle());
         gClipMgr.Init(owner);
-        gClipMgr.DestroyClipboard();
-        gClipMgr.pasteList.DeleteAll();
+        gClipMgr.FreeHeld();
         PeerTakes({});
         screen.SetViewportExt(96, 96);
         gpDevice = &screen;
@@ -131,8 +130,7 @@ protected:
     {
         gpDevice = nullptr;
         PeerTakes({});
-        gClipMgr.DestroyClipboard();
-        gClipMgr.pasteList.DeleteAll();
+        gClipMgr.FreeHeld();
         gClipMgr.Init(nullptr);
         delete owner;
     }
