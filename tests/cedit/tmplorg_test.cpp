@@ -7,6 +7,8 @@
 #include "resources/strids.h"
 #include "tests/cedit/shellfixture.h"
 
+#include <ctime>
+
 using namespace shell;
 
 namespace {
@@ -29,10 +31,11 @@ TStep OnMessage(int id, int button, int* seen = nullptr, std::function<void()> b
 // The organizer is up: dialog 444 holds the shapes list 911.
 TStep OnOrganizer(std::function<void(HWND)> act) { return OnDialog(921, act); }
 
-// A file dialog is up: its name field gets `path` and OK is pressed.
-TStep ChooseFile(std::string path)
+// A file dialog is up: its name field gets `path` and OK is pressed; its title goes to `title`.
+TStep ChooseFile(std::string path, std::string* title = nullptr)
 {
-    return OnDialog(1152, [path](HWND d) {
+    return OnDialog(1152, [path, title](HWND d) {
+        if (title) *title = GetWindowText(d);
         SetDlgItemText(d, 1152, path.c_str());
         PostMessage(d, WM_COMMAND, IDOK, 0);
     });
@@ -82,6 +85,7 @@ TEST_F(ShellTest, ANewTemplateFromImportedShapesIsSavedAndBecomesCurrent)
     std::string countText, caption;
     int beeps = 0;
     std::vector<int32_t> before, after;
+    std::string openTitle, saveTitle, lastFolder, date, version;
     Script({Until([] { return gApp.pFrame && gApp.pTemplateWindow && gApp.pTemplateWindow->IsVisible(); }),
             Do([&] { before = Usage(); }),
             Command(CTemplateWindow::cmdNEW),
@@ -91,7 +95,7 @@ TEST_F(ShellTest, ANewTemplateFromImportedShapesIsSavedAndBecomesCurrent)
                 caption = GetWindowText(d);
                 PostMessage(d, WM_COMMAND, 922, 0);
             }),
-            ChooseFile(import),
+            ChooseFile(import, &openTitle),
             OnOrganizer([&](HWND d) {
                 int start = UserBeepCount();
                 for (int i = 0; i < 12; ++i) {
@@ -107,14 +111,33 @@ TEST_F(ShellTest, ANewTemplateFromImportedShapesIsSavedAndBecomesCurrent)
                 SetDlgItemText(d, 913, "1");
                 PostMessage(d, WM_COMMAND, 914, 0);
             }),
-            ChooseFile(made),
+            ChooseFile(made, &saveTitle),
             Until([] { return FrontDialog() == 0; }),
-            Do([&] { after = Usage(); }),
+            Do([&] {
+                after = Usage();
+                lastFolder = gLastFileName;
+            }),
+            Command(CTemplateWindow::cmdABOUT),
+            OnDialog(110, [&](HWND d) {
+                date = GetDlgItemText(d, 104);
+                version = GetDlgItemText(d, 103);
+                PostMessage(d, WM_COMMAND, IDOK, 0);
+            }),
             Exit()});
     EXPECT_EQ(Run({}), 0);
     EXPECT_TRUE(okOffAtStart);
     EXPECT_TRUE(removeOffAtStart);
     EXPECT_EQ(caption, "Template Organizer: Untitled");
+    EXPECT_EQ(openTitle, "Open Template");
+    EXPECT_EQ(saveTitle, "Save New Template");
+    EXPECT_EQ(lastFolder, folder.dir);   // the next file dialog starts where this one ended
+    EXPECT_EQ(version, "2.05");
+    // The file's date, month-day-year.
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    EXPECT_EQ(date, std::to_string(local.tm_mon + 1) + "-" + std::to_string(local.tm_mday) + "-"
+                        + std::to_string(local.tm_year + 1900) + " ");
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(countText, "12");
     CTemplateFile saved;
