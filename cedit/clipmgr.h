@@ -45,8 +45,8 @@ public:
     char* GetText();
 
     BOOL HoldsObjects() const { return pPhys != nullptr; }
-    // At the program's end, while the symbols the objects use are still there: everything held
-    // goes, the last pasted picture too.
+    // At the program's end, while the symbols the objects use and the zone of the containers'
+    // nodes are still there: everything held goes, the last pasted picture too.
     void FreeHeld();
     BCWindow* GetOwner() const { return pOwnerWindow; }
 

@@ -37,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (std::strlen(text) > 2 * n) std::abort();
         BCFreeMem(text);
     }
+    // As the program's end does, before the object nodes' zone goes with the other statics.
+    gClipMgr.FreeHeld();
     return 0;
 }
