@@ -236,7 +236,9 @@ TEST_F(ShellTest, SavingOverATemplateAsksAndAFailedSaveLeavesTheOldOneWholeAndCu
     WriteIni(current);
     std::string old = CTmpFolder::ReadAll(current);
     std::vector<int32_t> before, after;
-    int overwriteAsked = 0, writeErrors = 0, otherErrors = 0;
+    int overwriteAsked = 0, writeErrors = 0, otherErrors = 0, sizeRefused = 0;
+    SHORT organizerHelp = 0, saveHelp = 0;
+    std::string saveTitle;
     bool dialogStayed = false;
     std::vector<std::string> titles;
     std::vector<std::string> bytesAfterFailure;
@@ -244,12 +246,30 @@ TEST_F(ShellTest, SavingOverATemplateAsksAndAFailedSaveLeavesTheOldOneWholeAndCu
         Until([] { return gApp.pFrame && gApp.pTemplateWindow && gApp.pTemplateWindow->IsVisible(); }),
         Do([&] { before = Usage(); }),
         Command(CTemplateWindow::cmdEDIT),
+        // A palette size outside 1 to 64 is refused before any file is chosen.
+        OnOrganizer([&](HWND d) {
+            organizerHelp = gHelpContext;
+            SetDlgItemText(d, 912, "0");
+            PostMessage(d, WM_COMMAND, 914, 0);
+        }),
+        OnMessage(3801, IDOK, &sizeRefused),
         OnOrganizer([](HWND d) {
+            SetDlgItemText(d, 912, "5");
+            SetDlgItemText(d, 913, "65");
+            PostMessage(d, WM_COMMAND, 914, 0);
+        }),
+        OnMessage(3802, IDOK, &sizeRefused),
+        OnOrganizer([](HWND d) {
+            SetDlgItemText(d, 913, "5");
             SetDlgItemText(d, 910, "Renamed");
             PostMessage(d, WM_COMMAND, 914, 0);
         }),
         // The save dialog proposes the current file; No keeps the dialog up.
-        OnDialog(1152, [](HWND d) { PostMessage(d, WM_COMMAND, IDOK, 0); }),
+        OnDialog(1152, [&](HWND d) {
+            saveHelp = gHelpContext;
+            saveTitle = GetWindowText(d);
+            PostMessage(d, WM_COMMAND, IDOK, 0);
+        }),
         OnMessage(3710, IDNO, &overwriteAsked),
         OnDialog(1152, [&](HWND d) {
             dialogStayed = GetDlgItemText(d, 1152).find("SMALL.TDT") != std::string::npos;
@@ -292,6 +312,10 @@ TEST_F(ShellTest, SavingOverATemplateAsksAndAFailedSaveLeavesTheOldOneWholeAndCu
     for (const TStep& s : steps) Steps().push_back(s);
     Script({});
     EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(sizeRefused, 2);
+    EXPECT_EQ(organizerHelp, 7102);
+    EXPECT_EQ(saveHelp, 7047);
+    EXPECT_EQ(saveTitle, "Save Template");
     EXPECT_EQ(overwriteAsked, 4);
     EXPECT_TRUE(dialogStayed);
     EXPECT_EQ(writeErrors, 1);   // the file's own message, no second one
