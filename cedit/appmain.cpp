@@ -1,4 +1,5 @@
 #include "cedit/appmain.h"
+#include "cedit/clipmgr.h"
 #include "cedit/appstate.h"
 #include "cedit/fontmgr.h"
 #include "cedit/mainframe.h"
@@ -119,4 +120,5 @@ void AppShutdown()
     SetMessagePresenter(nullptr);
     SetHelpPresenter(nullptr);
     gpActiveChart = nullptr;
+    gClipMgr.FreeHeld();
 }

@@ -211,9 +211,10 @@ TEST_F(ShellTest, TheFrameLaysOutToolbarTraysClientAndStatusLineInPixels)
     EXPECT_EQ(name.x, 2);
     EXPECT_EQ(name.x + name.w, pct.x);
     for (const TRect& r : panes) EXPECT_EQ(r.y, 3);
-    // Seven shapes five to a row: two rows of 20 pixels, five columns of 26.
+    // Seven shapes five to a row: two rows of 20 pixels, five columns of 26, under the menu bar.
     EXPECT_EQ(templ.w, 5 * 26 + 2 * GetSystemMetrics(SM_CXBORDER));
-    EXPECT_EQ(templ.h, 2 * 20 + 2 * GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION) - 1);
+    EXPECT_EQ(templ.h, 2 * 20 + 2 * GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYCAPTION)
+                           + GetSystemMetrics(SM_CYMENU) - 1);
 }
 
 TEST_F(ShellTest, TheTemplateButtonShowsAndHidesTheTemplateWindowAndExitKeepsIt)
