@@ -1,6 +1,6 @@
 // Objects drawn the way the clipboard's bitmap renderer draws them: a graphics device at the
 // display's resolution on a memory DC whose window spans the objects' bounds, onto a white bitmap
-// one pixel larger each way than the bounds in pixels.
+// one pixel larger each way than the bounds in pixels. A zoom other than 1 scales the resolution.
 #pragma once
 #include <cstdlib>
 
@@ -10,11 +10,12 @@
 #include "platform/gdi/gdi.h"
 #include "tests/pixeldc.h"
 
-inline CPixels RenderAsClipBitmap(CObjContainer& objects)
+inline CPixels RenderAsClipBitmap(CObjContainer& objects, double zoom = 1.0)
 {
     CGraphicDevice dev;
     if (HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr)) {
-        dev.SetViewportExt(SHORT(GetDeviceCaps(ic, LOGPIXELSX)), SHORT(GetDeviceCaps(ic, LOGPIXELSY)));
+        dev.SetViewportExt(SHORT(GetDeviceCaps(ic, LOGPIXELSX) * zoom + 0.5),
+                           SHORT(GetDeviceCaps(ic, LOGPIXELSY) * zoom + 0.5));
         DeleteDC(ic);
     }
     CVirtRect bounds;
