@@ -181,6 +181,11 @@ SHORT CTextConverter::ScanRow(CTextRowRec& rec, BOOL first)
 SHORT CTextConverter::MergeRow(const CTextRowRec& rec, CTextExtent& e)
 {
     if (rec.x0 < e.leftLimit || rec.x1 > e.rightLimit) return 0;
+    // An empty row holds no text to narrow the band by: the rows of text around it keep theirs.
+    if (rec.kind == 0) {
+        e.bottom = rec.y1;
+        return 1;
+    }
     if (rec.x0 - rec.slackLeft > e.leftLimit) e.leftLimit = SHORT(rec.x0 - rec.slackLeft);
     if (rec.x1 + rec.slackRight < e.rightLimit) e.rightLimit = SHORT(rec.x1 + rec.slackRight);
     if (rec.x0 < e.left) e.left = rec.x0;
