@@ -6,6 +6,8 @@
 #include "convert/chartreader.h"
 #include "convert/convstate.h"
 #include "convert/convview.h"
+#include "convert/custoutline.h"
+#include "convert/custshape.h"
 #include "convert/linetrace.h"
 #include "convert/shapefind.h"
 #include "convert/template3.h"
@@ -128,6 +130,9 @@ void CConvertJob::ScanCustomShapes()
 {
     ShowStage(strCONVERT_CUSTOM_SHAPES);
     pReader->RewriteCells();
+    ResetCustMessages();
+    CCustShapeFinder finder;
+    finder.Scan(*pReader, *pChart);
 }
 
 void CConvertJob::ConnectLines()

@@ -1,6 +1,7 @@
 #include "convert/custoutline.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "convert/cellscale.h"
@@ -92,13 +93,15 @@ SHORT OppositeDir(SHORT side)
 
 CCustCharArray::CCustCharArray()
     : fBoundsValid(0), curIndex(-1), headIndex(-1), minX(0), minY(0), maxX(0), maxY(0), center(0, 0), width(0),
-      height(0), cells(5, 5), index(0, 0)
+      height(0), cells(5, 5), pIndex(nullptr)
 {
 }
 
 BOOL CCustCharArray::Add(int x, int y, WORD code)
 {
     fBoundsValid = 0;
+    BCFreeMem(pIndex);
+    pIndex = nullptr;
     return cells.Add(CCustCell{int16_t(x), int16_t(y), int16_t(code)});
 }
 
@@ -115,16 +118,27 @@ void CCustCharArray::ComputeBounds()
     height = SHORT((maxY - minY + 1) * CELL_UNITS_Y);
     center = CVirtPoint(minX * CELL_UNITS_X + width / 2, minY * CELL_UNITS_Y + height / 2);
     fBoundsValid = 1;
+    // The cells by place: 1 + the cell's number, 0 for none.
+    BCFreeMem(pIndex);
+    const size_t w = size_t(maxX - minX + 1), h = size_t(maxY - minY + 1);
+    pIndex = cells.ItemQty() ? static_cast<int32_t*>(BCAllocMem(uint32_t(w * h * sizeof(int32_t)))) : nullptr;
+    if (pIndex) {
+        std::memset(pIndex, 0, w * h * sizeof(int32_t));
+        for (int i = 0; i < cells.ItemQty(); ++i)
+            pIndex[size_t(cells[i].y - minY) * w + size_t(cells[i].x - minX)] = i + 1;
+    }
 }
 
 int CCustCharArray::Find(int x, int y)
 {
-    // A figure holds few cells next to its bounds' area; a search by place is enough while
-    // they stay within the vector's reach.
+    if (pIndex) return pIndex[size_t(y - minY) * size_t(maxX - minX + 1) + size_t(x - minX)] - 1;
+    // Without room for the index, by search.
     for (int i = 0; i < cells.ItemQty(); ++i)
         if (cells[i].x == x && cells[i].y == y) return i;
     return -1;
 }
+
+CCustCharArray::~CCustCharArray() { BCFreeMem(pIndex); }
 
 CCustCell* CCustCharArray::At(int x, int y)
 {

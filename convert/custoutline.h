@@ -53,6 +53,9 @@ struct CCustStep {
 class CCustCharArray : public CMemObject {
 public:
     CCustCharArray();
+    ~CCustCharArray();
+    CCustCharArray(const CCustCharArray&) = delete;
+    CCustCharArray& operator=(const CCustCharArray&) = delete;
     BOOL Add(int x, int y, WORD code);
     void ComputeBounds();
     CCustCell* FirstChar();
@@ -70,11 +73,11 @@ public:
     SHORT width, height;
 
 private:
-    // The cell at a place, through an index over the bounds; -1 when none.
+    // The cell at a place, through the index over the bounds; -1 when none.
     int Find(int x, int y);
     CCustCell* At(int x, int y);
     CVector<CCustCell> cells;
-    CVector<int32_t> index;   // by place in the bounds: 1 + the cell's number, 0 none
+    int32_t* pIndex;   // by place in the bounds: 1 + the cell's number, 0 none; owned
 };
 
 class CCustVectorDeque : public CMemObject {

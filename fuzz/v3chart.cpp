@@ -1,6 +1,6 @@
 // Feeds bytes to the reader of the predecessor's charts, as a version-3 chart, a version I/II
 // chart or an image by the first byte, and runs the import's stages on what it reads: the page
-// setup, the shapes with their texts, the lines, the rewriting pass, the connection of line ends
+// setup, the shapes with their texts, the lines, the rewriting pass, the custom figures, the connection of line ends
 // and the free text. Every refusal has its reason, the page must be one a chart file takes,
 // every shape and line must lie on the grid's extent, and the chart made must be written as a
 // chart file and read back with the same objects.
@@ -8,6 +8,8 @@
 #include "convert/chartreader.h"
 #include "convert/convjob.h"
 #include "convert/convstate.h"
+#include "convert/custoutline.h"
+#include "convert/custshape.h"
 #include "convert/linetrace.h"
 #include "convert/shapefind.h"
 #include "convert/template3.h"
@@ -100,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLineTracer tracer;
     tracer.Scan(reader, chart);
     reader.RewriteCells();
+    ResetCustMessages();
+    CCustShapeFinder custom;
+    custom.Scan(reader, chart);
     tracer.ConnectLines(chart);
     gTextConverter->Scan();
     if (gFreeTextScan) abort();

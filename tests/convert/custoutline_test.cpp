@@ -136,3 +136,44 @@ TEST_F(Outline, CompositesAndTheOutOfRangeReport)
     for (SHORT side : {0, 1, 2, 3, 4}) EXPECT_EQ(OppositeDir(OppositeDir(side)), side);
     EXPECT_EQ(OppositeDir(csLEFT), csRIGHT);
 }
+
+#include "convert/chartreader.h"
+#include "convert/custshape.h"
+#include "core/shapeobj.h"
+#include "core/symbol.h"
+#include "core/symdict.h"
+#include "tests/convert/gridreader.h"
+
+TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
+{
+    using namespace v3chart;
+    const std::map<char, uint16_t> legend = {{'r', 0x324}, {'-', 0x320}, {'q', 0x325}, {'!', 0x323},
+                                             {'J', 0x327}, {'_', 0x321}, {'L', 0x326}, {'|', 0x322}};
+    // A ring, a cell touching it at a corner, and two lone cells of one size.
+    auto reader = ReaderOf(FromArt({"r-q   ", "| !   ", "L_J   ", "   -  ", "      ", "- -   "}, legend));
+    CChart chart;
+    gSwitchMeta = 1;
+    gCustomCount = 0;
+    const int before = gSymbolDict.Count();
+    CCustShapeFinder finder;
+    finder.Scan(*reader, chart);
+    gSwitchMeta = 0;
+    std::vector<std::string> made;
+    for (CObjIter it(chart); CObject* obj = it.Next();) {
+        CShapeObj* shape = obj->AsShape();
+        ASSERT_TRUE(shape);
+        CSymbol* s = shape->GetSymbol();
+        CRect16 d = s->GetDesignRect();
+        made.push_back(std::string(s->GetName()) + " " + std::to_string(d.left) + "," + std::to_string(d.top) + "," +
+                       std::to_string(d.right) + "," + std::to_string(d.bottom) + " outlines " +
+                       std::to_string(s->PrimitiveQty()));
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"Custom Character Shape 16 -38,-62,38,62 outlines 2",
+                                              "Custom Character Shape 1 -9,-15,10,16 outlines 1",
+                                              "Custom Character Shape 1 #2 -9,-15,10,16 outlines 1"}));
+    EXPECT_EQ(gCustomCount, 3);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (reader->Cell(x, y) != 0x20) EXPECT_TRUE(reader->Cell(x, y) & cmUSED) << x << "," << y;
+    EXPECT_EQ(gSymbolDict.Count(), before + 3);
+}
