@@ -19,6 +19,7 @@ namespace {
 // Each report at most once an import: a figure of many odd cells would raise a box for each.
 BOOL gOutOfBoundsShown = 0;
 BOOL gNoPolyShown = 0;
+BOOL gNoSymbolShown = 0;
 
 void ShowConvertString(WORD id, BOOL& shown, long arg = 0)
 {
@@ -70,7 +71,9 @@ void ShowConvertMessage(WORD id, long arg)
     gMessages.ShowMessage(&record);
 }
 
-void ResetCustMessages() { gOutOfBoundsShown = gNoPolyShown = 0; }
+void ResetCustMessages() { gOutOfBoundsShown = gNoPolyShown = gNoSymbolShown = 0; }
+
+void ReportNoSymbol() { ShowConvertString(strCUSTOM_NO_SYMBOL, gNoSymbolShown); }
 
 const TCustGlyph* GetCustCharData(WORD code)
 {

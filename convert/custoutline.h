@@ -24,8 +24,10 @@ struct TCustGlyph {
 // The glyph of a character, or null. A code of a custom page outside its page's range reports
 // 2603 (once an import) and has none; any other page has none.
 const TCustGlyph* GetCustCharData(WORD code);
-// Starts an import's reports afresh.
+// Starts an import's reports afresh: 2601, 2603 and 2604 show at most once an import.
 void ResetCustMessages();
+// 2601: a figure's symbol could not be made.
+void ReportNoSymbol();
 SHORT OppositeDir(SHORT side);
 
 // A composite character as the pair of characters it stands for.

@@ -138,9 +138,7 @@ CSymbol* CCustShapeFinder::NewCustomSymbol(const CCustCharArray& cells)
 {
     CSymbol* sym = new CSymbol;
     if (!sym) {
-        static BOOL shown = 0;
-        if (!shown) ShowConvertMessage(strCUSTOM_NO_SYMBOL);
-        shown = 1;
+        ReportNoSymbol();
         gConvertObjectLost = 1;
         return nullptr;
     }
