@@ -117,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // than its cells and grows to its text).
     CRect16 extent(0, 0, int16_t(reader.width * CELL_UNITS_X), int16_t(reader.height * CELL_UNITS_Y));
     ScaleRect16(extent);
+    // A custom figure's origin and extents are scaled apart: each may round a unit outward.
+    extent.left -= 1, extent.top -= 1, extent.right += 1, extent.bottom += 1;
     std::string kinds;
     CObjIter it(chart);
     while (CObject* obj = it.Next()) {

@@ -174,6 +174,8 @@ TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
     EXPECT_EQ(gCustomCount, 3);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            if (reader->Cell(x, y) != 0x20) EXPECT_TRUE(reader->Cell(x, y) & cmUSED) << x << "," << y;
+            if (reader->Cell(x, y) != 0x20) {
+                EXPECT_TRUE(reader->Cell(x, y) & cmUSED) << x << "," << y;
+            }
     EXPECT_EQ(gSymbolDict.Count(), before + 3);
 }
