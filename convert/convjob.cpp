@@ -6,10 +6,14 @@
 #include "convert/chartreader.h"
 #include "convert/convstate.h"
 #include "convert/convview.h"
+#include "convert/custoutline.h"
+#include "convert/custshape.h"
+#include "convert/linetrace.h"
 #include "convert/shapefind.h"
 #include "convert/template3.h"
 #include "convert/textconv.h"
 #include "core/cchart.h"
+#include "core/message.h"
 #include "platform/kernel/resstr.h"
 #include "resources/strids.h"
 
@@ -63,6 +67,7 @@ CConvertJob::~CConvertJob()
 SHORT CConvertJob::Run()
 {
     gShapeCount = gLineCount = gCustomCount = gTextCount = 0;
+    gConvertObjectLost = 0;
     delete gTemplate3;
     gTemplate3 = new CDefaultTemplate3;
     if (!gTemplate3 || !gTemplate3->pHeader || !gTemplate3->Load()) {
@@ -96,6 +101,8 @@ SHORT CConvertJob::Run()
             ScanFreeText();
             // The import is no step to undo.
             pChart->Commit();
+            // The chart opens with what could be made; what could not is said once.
+            if (gConvertObjectLost) gMessages.MessageArg(msgNO_MEMORY, nullptr, mbOK);
         }
         GetConvertView().EndWait();
         GetConvertView().DestroyDialog(gConvertDlg);
@@ -112,15 +119,28 @@ void CConvertJob::ScanShapes()
     pShapeFinder->Scan(*pReader, *pChart);
 }
 
-void CConvertJob::ScanLines() { ShowStage(strCONVERT_LINES); }
+void CConvertJob::ScanLines()
+{
+    ShowStage(strCONVERT_LINES);
+    CLineTracer tracer;
+    tracer.Scan(*pReader, *pChart);
+}
 
 void CConvertJob::ScanCustomShapes()
 {
     ShowStage(strCONVERT_CUSTOM_SHAPES);
     pReader->RewriteCells();
+    ResetCustMessages();
+    CCustShapeFinder finder;
+    finder.Scan(*pReader, *pChart);
 }
 
-void CConvertJob::ConnectLines() { ShowStage(strCONVERT_CONNECTING); }
+void CConvertJob::ConnectLines()
+{
+    ShowStage(strCONVERT_CONNECTING);
+    CLineTracer tracer;
+    tracer.ConnectLines(*pChart);
+}
 
 void CConvertJob::ScanFreeText()
 {

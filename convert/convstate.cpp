@@ -14,6 +14,7 @@ WORD gCustomCount = 0;
 WORD gTextCount = 0;
 CPenAttr gShapePen;
 CPenAttr gLinePen;
+BOOL gConvertObjectLost = 0;
 
 namespace {
 

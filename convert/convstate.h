@@ -20,6 +20,8 @@ extern WORD gTextCount;
 // The pen of recognised and custom shapes, and the record the lines' pens are made from.
 extern CPenAttr gShapePen;
 extern CPenAttr gLinePen;
+// A stage could not make an object for lack of memory; the job says so once at its end.
+extern BOOL gConvertObjectLost;
 
 // Item 101 to 104 for each count that is not 0, then item 105 the chart's objects when it has any.
 void UpdateConvertCounts(CChart& chart);

@@ -101,8 +101,6 @@ SHORT CTextConverter::SetupFonts()
     return 1;
 }
 
-void CTextConverter::Scan() {}
-
 WORD CTextConverter::CellAt(int x, int y) const { return pReader->Cell(x, y); }
 
 BOOL CTextConverter::Clip(const CTextRange& range, int& x0, int& x1, int& y) const

@@ -4,6 +4,7 @@
 // recognised shape from the rows inside its outline, and turns the cells no stage took into free
 // texts. A cell it draws is marked as used.
 #pragma once
+#include "convert/textblock3.h"
 #include "convert/textpages.h"
 #include "convert/textrange.h"
 #include "core/virtual.h"
@@ -47,6 +48,16 @@ public:
     void MarkRanges(const CTextRange* ranges, int count);
     void UnmarkRanges(const CTextRange* ranges, int count);
 
+    // freetext.cpp: the block of text starting at the cell, blanks the number of blanks before
+    // it in its row; 0 ends the scan.
+    SHORT BuildBlock(int x, int y, int blanks);
+    // One row of the block; 0 when the row cannot join it.
+    SHORT ScanRow(CTextRowRec& row, BOOL first);
+    // The row into the block's extent; 0 when it leaves the band.
+    SHORT MergeRow(const CTextRowRec& row, CTextExtent& extent);
+    // The text object of the block; 0 ends the scan (memory is short).
+    SHORT MakeTextObject(const CTextExtent& extent);
+
     const CStoredFont* GetFont(int style) const { return fonts[style]; }
     SHORT GetFontIndex(int style) const { return fontIndex[style]; }
 
@@ -57,6 +68,8 @@ public:
     WORD height;
 
 private:
+    // A character of a text page whose row class fits the row's (the row takes the first one's).
+    BOOL MatchRowClass(WORD cell, SHORT& rowClass) const;
     // The range cut to the grid: 0 when nothing of it is left.
     BOOL Clip(const CTextRange& range, int& x0, int& x1, int& y) const;
     WORD CellAt(int x, int y) const;

@@ -5,6 +5,7 @@
 
 #include "core/cchart.h"
 #include "core/ctext.h"
+#include "core/objline.h"
 #include "core/shapeobj.h"
 #include "core/symbol.h"
 #include "core/textobj.h"
@@ -17,10 +18,33 @@ inline std::string RectText(const CVirtRect& r)
 }
 inline std::string RectText(const CRect16& r) { return RectText(CVirtRect(r.left, r.top, r.right, r.bottom)); }
 
-// One object on a line.
-inline std::string DescribeObject(CObject& obj)
+// One object on a line; a line's ends by the places of their objects in the list.
+inline std::string DescribeObject(CObject& obj, CObjContainer* list = nullptr)
 {
-    std::string s = obj.AsShape() ? "shape" : obj.AsText() ? "text" : "object " + std::to_string(obj.GetType());
+    std::string s = obj.AsShape() ? "shape" : obj.AsText() ? "text" : obj.AsLine() ? "line" : "object " + std::to_string(obj.GetType());
+    if (CLineObj* line = obj.AsLine()) {
+        for (int i = 0; i < line->GetPointQty(); ++i)
+            s += " (" + std::to_string(line->GetPoint(i).x) + "," + std::to_string(line->GetPoint(i).y) + ")";
+        s += " caps " + std::to_string(line->startCap) + "/" + std::to_string(line->endCap) + " path " +
+             std::to_string(line->pathType) + " pen " + std::to_string(line->pen.lineStyle) + "/" +
+             std::to_string(line->pen.thickness);
+        for (int i = 0; i < line->SegPointQty(); ++i)
+            s += " seg " + std::to_string(line->GetSegPoint(i).segment) + "@" + std::to_string(line->GetSegPoint(i).x) +
+                 "," + std::to_string(line->GetSegPoint(i).y);
+        // Attachments by the object's place in the chart.
+        for (int end = 0; end < 2; ++end) {
+            CObject* at = end ? line->GetDestObject() : line->GetSourceObject();
+            if (!at || !list) continue;
+            int n = 0;
+            CObjIter it(*list);
+            while (CObject* o = it.Next()) {
+                if (o == at) break;
+                ++n;
+            }
+            s += (end ? " to #" : " from #") + std::to_string(n);
+        }
+        return s;
+    }
     if (CShapeObj* shape = obj.AsShape()) {
         CSymbol* sym = shape->GetSymbol();
         s += " \"" + std::string(sym ? sym->GetName() : "") + "\"";
@@ -46,6 +70,6 @@ inline std::string DescribeChart(CChart& chart)
                     std::to_string(c.pagesAcross) + "x" + std::to_string(c.pagesDown) + " canvas " +
                     std::to_string(c.canvasWidth) + "x" + std::to_string(c.canvasHeight) + "\n";
     CObjIter it(chart);
-    while (CObject* obj = it.Next()) s += DescribeObject(*obj) + "\n";
+    while (CObject* obj = it.Next()) s += DescribeObject(*obj, &chart) + "\n";
     return s;
 }

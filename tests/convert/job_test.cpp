@@ -2,9 +2,11 @@
 // import, the progress it shows at each stage, the page of a chart without shapes, the shape pen
 // at a reduced scale, every file cut short ending with one message at most, and every allocation
 // failing in turn leaving nothing behind.
+#include "cedit/cliprender.h"
 #include "convert/convjob.h"
 #include "convert/convopen.h"
 #include "convert/convstate.h"
+#include "platform/gdi/metafile.h"
 #include "resources/strids.h"
 #include "tests/convert/chartdump.h"
 #include "tests/convert/convworld.h"
@@ -30,6 +32,16 @@ protected:
     {
         CChart chart;
         ConvertChartFile(File("warm.tdd", Tdd(TwoBoxes())).c_str(), chart);
+        // Custom figures are recorded as metafiles: the first one recorded in a process keeps
+        // blocks the metafile device holds for the next.
+        CMetafileClip clip(&chart);
+        if (HGLOBAL g = clip.Render()) {
+            if (const METAFILEPICT* mp = static_cast<const METAFILEPICT*>(GlobalLock(g))) {
+                DeleteMetaFile(mp->hMF);
+                GlobalUnlock(g);
+            }
+            GlobalFree(g);
+        }
         ClearShownMessages();
     }
     // The message numbers shown since the last clear, in order.
@@ -73,7 +85,7 @@ TEST_F(Job, ResultsAndTheirMessages)
         CChart chart;
         EXPECT_EQ(ConvertChartFile(path.c_str(), chart), c.result == crDONE);
         EXPECT_EQ(Shown(), c.messages);
-        EXPECT_EQ(chart.ItemQty(), c.result == crDONE ? 2 : 0);
+        EXPECT_EQ(chart.ItemQty(), c.result == crDONE ? 3 : 0);   // two shapes and the note
         EXPECT_TRUE(chart.IsUntitled());
     }
     // A file that is not there.
@@ -105,8 +117,9 @@ TEST_F(Job, ShowsEachStageAndTheCountsAsItGoes)
         EXPECT_STREQ(view.GetTitle(), path.c_str());
         EXPECT_STREQ(view.GetItemText(idcCONVERT_STAGE), "Processing free text...");
         EXPECT_STREQ(view.GetItemText(idcCONVERT_SHAPES), "2");
-        for (int item : {idcCONVERT_LINES, idcCONVERT_CUSTOM, idcCONVERT_TEXT}) EXPECT_STREQ(view.GetItemText(item), "0");
-        EXPECT_STREQ(view.GetItemText(idcCONVERT_TOTAL), "2");
+        for (int item : {idcCONVERT_LINES, idcCONVERT_CUSTOM}) EXPECT_STREQ(view.GetItemText(item), "0");
+        EXPECT_STREQ(view.GetItemText(idcCONVERT_TEXT), "1");
+        EXPECT_STREQ(view.GetItemText(idcCONVERT_TOTAL), "3");
     }
     const std::vector<std::string> expected = {
         "create shown",
@@ -121,6 +134,9 @@ TEST_F(Job, ShowsEachStageAndTheCountsAsItGoes)
         "110 Processing Custom Shapes... (waiting) drawn",
         "110 Connecting lines to objects... (waiting) drawn",
         "110 Processing free text... (waiting) drawn",
+        "101 2 (waiting)",
+        "104 1 (waiting) drawn",
+        "105 3 (waiting) drawn",
         "destroy",
         "hide status help",
     };
@@ -132,7 +148,11 @@ TEST_F(Job, NothingRecognisableGivesThePageAlone)
 {
     CHeader landscape;
     landscape.orientation = 1;
-    std::string path = File("words.tdd", Tdd(FromArt({"just some words", "", "and more"}), landscape));
+    // Characters below 32 are no text.
+    std::string path = File("words.tdd", Tdd(FromArt({"just some words", "", "and more"}, {{'j', 0x0001}, {'u', 0x0001},
+                                                          {'s', 0x0002}, {'t', 0x0003}, {' ', 0x0004}, {'o', 0x0005},
+                                                          {'m', 0x0006}, {'e', 0x0007}, {'w', 0x0008}, {'r', 0x0009},
+                                                          {'d', 0x000A}, {'a', 0x000B}, {'n', 0x000C}}), landscape));
     CChart chart;
     ASSERT_TRUE(ConvertChartFile(path.c_str(), chart));
     EXPECT_EQ(chart.ItemQty(), 0);
