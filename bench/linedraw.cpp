@@ -1,10 +1,8 @@
 // Line drawing through a screen device: 3000 squared lines, each with two caps and two hop
 // marks, beside one Polyline of the same points per line. The ratio of the two is the cost of
 // the caps and the marks (copied, scaled, turned and rendered on every draw).
-#include "cedit/scrdev.h"
-#include "core/endcapmgr.h"
+#include "bench/linecanvas.h"
 #include "core/linepath.h"
-#include "tests/pixeldc.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -43,28 +41,9 @@ const std::vector<std::unique_ptr<CLinePath>>& Lines()
     return lines;
 }
 
-struct CBench {
-    CPixelDC surface{WIDTH, HEIGHT};
-    CScreenDevice dev;
-    CBench()
-    {
-        gEndCapMgr.Load(1);
-        dev.SetViewportExt(96, 96);
-        dev.SetSize(WIDTH, HEIGHT);
-        dev.SetDC(surface.hdc);
-        gpDevice = &dev;
-    }
-    ~CBench()
-    {
-        gpDevice = nullptr;
-        dev.SetDC(0);
-        gEndCapMgr.Free();
-    }
-};
-
 void LinesWithCapsAndHops(benchmark::State& state)
 {
-    CBench b;
+    CLineCanvas b(WIDTH, HEIGHT, 96);
     const auto& lines = Lines();
     for (auto _ : state) {
         for (const auto& p : lines) p->Draw();
@@ -74,7 +53,7 @@ void LinesWithCapsAndHops(benchmark::State& state)
 
 void PlainPolylines(benchmark::State& state)
 {
-    CBench b;
+    CLineCanvas b(WIDTH, HEIGHT, 96);
     const auto& lines = Lines();
     for (auto _ : state) {
         for (const auto& p : lines) {

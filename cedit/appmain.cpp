@@ -1,4 +1,5 @@
 #include "cedit/appmain.h"
+#include "cedit/clipmgr.h"
 #include "cedit/appstate.h"
 #include "cedit/chartwnd.h"
 #include "cedit/fontmgr.h"
@@ -7,6 +8,7 @@
 #include "core/endcapmgr.h"
 #include "core/objkinds.h"
 #include "core/message.h"
+#include "core/objkinds.h"
 #include "core/settings.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/lstring.h"
@@ -80,6 +82,9 @@ SHORT AppMain(BCApplication& app)
     lstrcpyn(gHelpFile, help.c_str(), sizeof gHelpFile);
     if (!getcwd(gLastFileName, sizeof gLastFileName)) gLastFileName[0] = 0;
 
+    // Charts read their objects through the kinds registered here; the default chart setup
+    // takes its canvas from the settings, so both come before the first chart.
+    RegisterChartObjectKinds();
     gSession.LoadAll();
     RegisterChartObjectKinds();   // charts with objects can be read
     gEndCapMgr.Load(ghInst);
@@ -119,4 +124,5 @@ void AppShutdown()
     SetMessagePresenter(nullptr);
     SetHelpPresenter(nullptr);
     gpActiveChart = nullptr;
+    gClipMgr.FreeHeld();
 }

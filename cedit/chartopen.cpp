@@ -76,8 +76,9 @@ CChartWindow* CChartWindows::OpenChart(CMainFrame* frame, const char* path)
     if (IsImportExtension(path)) {
         SHORT result = ImportChart(full.c_str(), chart);
         if (result != imCONVERTED) {
-            gApp.Message(result == imNOOPEN ? msgIMPORT_NOOPEN : result == imNOMEMORY ? msgNO_MEMORY : msgIMPORT_FAILED,
-                         mbOK);
+            if (result != imTOLD)
+                gApp.Message(result == imNOOPEN ? msgCANNOT_OPEN_FILE : result == imNOMEMORY ? msgNO_MEMORY : msgCONVERSION_ERROR,
+                             mbOK);
             delete chart;
             return nullptr;
         }

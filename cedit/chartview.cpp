@@ -38,9 +38,8 @@ CChartView::~CChartView()
 {
     StopAutoscroll(0);
     fDying = 1;
-    Destroy();
+    Destroy();   // a focused view gives up the zoom commands as it loses the focus
     fHasFocus = 0;
-    UpdateZoomCommands();
     DestroyCaret();
     delete pVisible;
     pVisible = nullptr;
@@ -98,7 +97,9 @@ SHORT CChartView::ReSize(BCEvent* e)
     UpdateViewRect();
     RefreshVisibility();
     fZoomFit = 0;
-    UpdateZoomCommands();
+    // Only the focused view speaks for the zoom commands: a view made behind others (or one
+    // that never had the focus) leaves them to the view that has it.
+    if (fHasFocus) UpdateZoomCommands();
     return 1;
 }
 

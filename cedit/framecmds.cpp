@@ -50,7 +50,7 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 bool NamesFile(const std::string& word)
 {
-    return !word.empty() && (FileExists(word.c_str()) || FileExists((word + ".TDC").c_str()));
+    return FileExists(word.c_str()) || FileExists((word + ".TDC").c_str());
 }
 
 // Paths here start with '/' too: a word is a path when it names a file or holds a folder.
@@ -85,29 +85,19 @@ std::vector<std::string> SplitCommandLine(const char* line)
     return words;
 }
 
-std::vector<std::string> ArgumentWords(const std::vector<std::string>& args)
-{
-    std::vector<std::string> words;
-    for (const std::string& a : args) {
-        if (NamesFile(a)) {
-            words.push_back(a);
-            continue;
-        }
-        for (std::string& w : SplitCommandLine(a.c_str())) words.push_back(w);
-    }
-    return words;
-}
-
 void CMainFrame::ProcessCommandLine()
 {
     DragAcceptFiles(GetHandle(), TRUE);
-    std::vector<std::string> words = fArguments ? ArgumentWords(arguments) : SplitCommandLine(commandLine.c_str());
+    // The program's arguments are words already: a path is taken whole, blanks and commas and
+    // all; only a command line given as one text is split.
+    std::vector<std::string> words = fArguments ? arguments : SplitCommandLine(commandLine.c_str());
     static const struct { const char* name; SHORT* flag; } kSwitches[] = {
         {"/showattach", &gSwitchShowAttach}, {"/showwrap", &gSwitchShowWrap},   {"/meta", &gSwitchMeta},
         {"/useattach", &gSwitchUseAttach},   {"/debug", &gSwitchDebug},         {"/showprterrs", &gSwitchShowPrtErrs},
     };
     int opened = 0;
     for (std::string& w : words) {
+        if (w.empty()) continue;
         if (w[0] == '/' && !IsPath(w)) {
             if (strcasecmp(w.c_str(), "/status") == 0 && gpStatusTray) gpStatusTray->SetVisible(TRUE);
             else if (strcasecmp(w.c_str(), "/nostatus") == 0 && gpStatusTray) gpStatusTray->SetVisible(FALSE);

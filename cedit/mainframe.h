@@ -135,6 +135,3 @@ private:
 
 // Splits a command line at blanks, tabs and commas.
 std::vector<std::string> SplitCommandLine(const char* line);
-// The words of the program's arguments: an argument that names an existing file (as it is or
-// with ".TDC") is one word, blanks and all; any other is split as a command line.
-std::vector<std::string> ArgumentWords(const std::vector<std::string>& args);

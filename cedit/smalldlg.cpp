@@ -34,6 +34,20 @@ std::string VersionText()
     return text;
 }
 
+// A question's buttons: Help answers at once, any other ends the dialog with its number.
+SHORT AnswerButton(BCModalDialog& dlg, SHORT& result, SHORT savedHelp, BCEvent* e)
+{
+    SHORT id = SHORT(e->GetControlId());
+    if (id == 999) {
+        ShowCurrentHelp();
+        return 1;
+    }
+    result = id;
+    gHelpContext = savedHelp;
+    dlg.EndDialog(id);
+    return 1;
+}
+
 std::string PercentFree(UINT percent)
 {
     char text[64];
@@ -106,14 +120,7 @@ SHORT CSaveChangesDialog::Initialize(BCEvent*)
 
 SHORT CSaveChangesDialog::ButtonSnglClk(BCEvent* e)
 {
-    SHORT id = SHORT(e->GetControlId());
-    if (id == 999) {
-        ShowCurrentHelp();
-        return 1;
-    }
-    buttonResult = id;
-    EndDialog(id);
-    return 1;
+    return AnswerButton(*this, buttonResult, gHelpContext, e);
 }
 
 CSplashDialog::CSplashDialog(BCWindow* parent) : BCModelessDialog(BCResID(12000), parent) { Create(); }
@@ -200,13 +207,5 @@ SHORT CMarginsDialog::Initialize(BCEvent*)
 
 SHORT CMarginsDialog::ButtonSnglClk(BCEvent* e)
 {
-    SHORT id = SHORT(e->GetControlId());
-    if (id == 999) {
-        ShowCurrentHelp();
-        return 1;
-    }
-    buttonResult = id;
-    gHelpContext = savedHelpContext;
-    EndDialog(id);
-    return 1;
+    return AnswerButton(*this, buttonResult, savedHelpContext, e);
 }

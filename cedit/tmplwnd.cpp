@@ -1,6 +1,11 @@
 #include "cedit/tmplwnd.h"
+#include "cedit/appmain.h"
 #include "cedit/appstate.h"
 #include "cedit/mainframe.h"
+#include "cedit/palette.h"
+#include "cedit/recent.h"
+#include "cedit/statustray.h"
+#include "cedit/traybtn.h"
 #include "core/message.h"
 #include "core/settings.h"
 #include "core/symbol.h"
@@ -10,7 +15,9 @@
 #include "platform/kernel/resstr.h"
 #include "platform/kernel/system.h"
 #include "platform/user/user.h"
+#include "platform/user/winhelp.h"
 #include "platform/winpp/gdiobjects.h"
+#include "platform/winpp/menu.h"
 #include "resources/strids.h"
 
 #include <algorithm>
@@ -19,7 +26,8 @@
 SHORT gTemplateClosing = 0;
 
 namespace {
-const COLORREF kGrey = RGB(127, 127, 127);
+enum : WORD { kTemplateButton = 224, kHelpTopic = 1050, kCloseHelp = 541, kStatusChars = 120 };
+char gStatusText[kStatusChars + 1];
 
 std::string String(WORD id)
 {
@@ -27,34 +35,13 @@ std::string String(WORD id)
     LoadString(id, buf, sizeof buf);
     return buf;
 }
-
-UINT TemplateDialogHook(HWND dlg, UINT msg, WPARAM w, LPARAM)
-{
-    if (msg == WM_INITDIALOG) {
-        RECT r;
-        GetWindowRect(dlg, &r);
-        SetWindowPos(dlg, 0, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        return 1;
-    }
-    if (msg == WM_COMMAND && WORD(w) == 999) {
-        ShowCurrentHelp();
-        return 1;
-    }
-    return 0;
-}
-
-void Segment(HDC hdc, int x0, int y0, int x1, int y1)
-{
-    MoveTo(hdc, x0, y0);
-    LineTo(hdc, x1, y1);
-}
 }
 
 CTemplateWindow::CTemplateWindow(CMainFrame* frame, SHORT offset)
-    : BCPopUpWindow(frame), fNoChartOpen(0), cellWidth(kCellWidth), cellHeight(kCellHeight),
-      pictureSize(kPictureWidth, kPictureHeight), fDialogCancelled(0), fLoaded(1), topOffset(offset),
-      pTemplate(nullptr), curCell(0), pFrame(frame)
+    : BCPopUpWindow(frame), fNoChartOpen(0), pMenu(nullptr), cellWidth(kCellWidth), cellHeight(kCellHeight),
+      pictureSize(kPictureWidth, kPictureHeight), fDialogCancelled(0), pImport(nullptr), hItemBrush(nullptr),
+      hOldItemBrush(nullptr), pRecent(nullptr), fModified(0), fLoaded(1), topOffset(offset), pTemplate(nullptr),
+      curCell(0), pFrame(frame)
 {
     BCBitmap model(BCResID(WORD(710)));
     if (model.GetHandle()) pictureSize = model.GetSize();
@@ -62,6 +49,17 @@ CTemplateWindow::CTemplateWindow(CMainFrame* frame, SHORT offset)
     cellHeight = SHORT(pictureSize.height + 4);
     SetStyle(0);
     Create("Template");
+    if (GetHandle()) {
+        pMenu = new BCMenu(BCResID(WORD(105)));
+        if (pMenu && pMenu->GetHandle()) SetMenu(pMenu);
+        // Only Move stays on the system menu, and Close becomes "Hide".
+        HMENU sys = GetSystemMenu(GetHandle(), FALSE);
+        for (int i = GetMenuItemCount(sys) - 1; i >= 0; --i)
+            if (GetMenuItemID(sys, i) != SC_MOVE) DeleteMenu(sys, UINT(i), MF_BYPOSITION);
+        AppendMenu(sys, MF_STRING, SC_CLOSE, String(strHIDE).c_str());
+        if (pMenu && pMenu->GetHandle()) pRecent = new CRecentFiles(pMenu->GetHandle(), 0, CRecentFiles::rfTEMPLATES);
+        if (pTemplate) SetSize(SizeFor(pTemplate));   // now with the menu bar
+    }
     gTemplateClosing = 0;
 }
 
@@ -70,18 +68,22 @@ CTemplateWindow::~CTemplateWindow()
     if (GetHandle()) {
         BCPosition p = GetPosition();
         gSession.SetTemplatePos(p.x, p.y);
+        ::SetMenu(GetHandle(), 0);
     }
+    delete pMenu;
+    pMenu = nullptr;
+    delete pRecent;
+    pRecent = nullptr;
+    delete pImport;
+    pImport = nullptr;
     delete pTemplate;
     pTemplate = nullptr;
     gTemplateClosing = 1;
+    if (gpOrganizerWindow == this) gpOrganizerWindow = nullptr;
     Destroy();
 }
 
-int CTemplateWindow::ShapeCount() const
-{
-    if (!pTemplate || !pTemplate->pHeader) return 0;
-    return std::min<int>(std::min<int>(pTemplate->pHeader->symbolCount, pTemplate->HeldCount()), kMaxCells);
-}
+int CTemplateWindow::ShapeCount() const { return PaletteShapeCount(pTemplate); }
 
 CTemplateFile* CTemplateWindow::ReadTemplate(const char* path) const
 {
@@ -112,7 +114,10 @@ void CTemplateWindow::TakeTemplate(CTemplateFile* tmpl)
     delete pTemplate;
     pTemplate = tmpl;
     curCell = 0;
-    if (CSymbolEntry* e = ShapeCount() ? pTemplate->GetEntry(0) : nullptr) gSymbolDict.SetCurrent(e->pSymbol);
+    // A template without shapes leaves no symbol current and no cell pressed.
+    CSymbolEntry* e = ShapeCount() ? pTemplate->GetEntry(0) : nullptr;
+    if (!e) curCell = SHORT(ShapeCount());
+    gSymbolDict.SetCurrent(e ? e->pSymbol : nullptr);
     char title[41];
     std::memcpy(title, pTemplate->pHeader->title, 40);
     title[40] = 0;
@@ -168,6 +173,10 @@ BOOL CTemplateWindow::LoadTemplate()
     x = std::max(x, 0);
     y = std::max(y, 0);
     SetPosition(BCPosition(SHORT(x), SHORT(y)));
+    if (pRecent && !prevFileName.empty() && prevFileName != fileName) {
+        pRecent->Add(prevFileName.c_str());
+        pRecent->Update();
+    }
     gSession.SetTemplatePath(fileName.c_str());
     gSession.SetTemplatePos(SHORT(x), SHORT(y));
     RePaint(FALSE);
@@ -177,27 +186,8 @@ BOOL CTemplateWindow::LoadTemplate()
 BOOL CTemplateWindow::AskForTemplate(CMainFrame* frame)
 {
     pFrame = frame;
-    OPENFILENAME o;
-    o.lStructSize = 72;
-    o.hwndOwner = frame ? frame->GetHandle() : 0;
-    std::string filter = String(strTEMPLATE_FILTER);
-    if (!filter.empty()) std::replace(filter.begin(), filter.end(), filter.back(), '\0');
-    o.lpstrFilter = filter;
-    o.nFilterIndex = 1;
-    o.lpstrTitle = String(strOPEN_TEMPLATE);
-    o.lpstrInitialDir = gProgramDir;
-    o.lpstrDefExt = "TDT";
-    o.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
-    o.lpfnHook = TemplateDialogHook;
-    o.lpTemplateName = MAKEINTRESOURCE(911);
-    SHORT saved = gHelpContext;
-    gHelpContext = 7062;
-    BOOL chosen = GetOpenFileName(&o);
-    gHelpContext = saved;
-    fDialogCancelled = SHORT(chosen ? 0 : 1);
-    if (!chosen) return FALSE;
+    if (!RunFileDialog(frame ? frame->GetHandle() : 0, fdOPEN, 7062)) return FALSE;
     fLoaded = 0;
-    fileName = o.lpstrFile;
     if (!LoadTemplate()) return FALSE;
     Initialize(nullptr);
     if (!pTemplate) return FALSE;
@@ -207,67 +197,158 @@ BOOL CTemplateWindow::AskForTemplate(CMainFrame* frame)
 
 const BYTE* CTemplateWindow::GetPicture(int index) const
 {
-    if (index == -1) index = curCell;
-    if (!pTemplate || index < 0 || index >= ShapeCount()) return nullptr;
-    CSymbolEntry* e = pTemplate->GetEntry(index);
-    return e && e->pSymbol ? e->pSymbol->GetDetail() : nullptr;
-}
-
-void CTemplateWindow::DrawPicture(HDC hdc, int cell, int x, int y, DWORD rop) const
-{
-    const BYTE* pic = GetPicture(cell);
-    if (!pic) return;
-    HBITMAP bm = CreateBitmap(kPictureWidth, kPictureHeight, 1, 1, pic + 4);
-    if (!bm) return;
-    HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, bm);
-    BitBlt(hdc, x, y, kPictureWidth, kPictureHeight, mem, 0, 0, rop);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(bm);
+    return PalettePicture(pTemplate, index == -1 ? curCell : index);
 }
 
 SHORT CTemplateWindow::Paint(BCEvent* e)
 {
-    HDC hdc = e->GetPaintDC();
-    if (!hdc || !pTemplate || !pTemplate->pHeader) return 1;
-    int c = std::max<int>(1, pTemplate->pHeader->columns), r = std::max<int>(1, pTemplate->pHeader->rows);
-    int n = ShapeCount();
-    int w = GetClientSize().width, h = r * kCellHeight;
-    RECT all {0, 0, SHORT(w), SHORT(h)};
-    FillRect(hdc, &all, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
-    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(WHITE_PEN));
-    for (int k = 0; k < c; ++k) Segment(hdc, k * kCellWidth, 0, k * kCellWidth, h);
-    for (int k = 0; k < r; ++k) Segment(hdc, 0, k * kCellHeight, w, k * kCellHeight);
-    HPEN grey = CreatePen(PS_SOLID, 1, kGrey);
-    SelectObject(hdc, grey);
-    for (int k = 0; k < c; ++k) Segment(hdc, k * kCellWidth + 25, 0, k * kCellWidth + 25, h);
-    for (int k = 0; k < r; ++k) Segment(hdc, 0, k * kCellHeight + 19, w, k * kCellHeight + 19);
-    for (int i = 0; i < n; ++i) {
-        int x0 = (i % c) * kCellWidth, y0 = (i / c) * kCellHeight;
-        if (i != curCell) {
-            DrawPicture(hdc, i, x0 + 2, y0 + 2, SRCAND);
-            continue;
-        }
-        SelectObject(hdc, grey);
-        Segment(hdc, x0, y0 + 18, x0, y0);
-        LineTo(hdc, x0 + 25, y0);
-        SelectObject(hdc, GetStockObject(WHITE_PEN));
-        for (int d = 1; d <= 2; ++d) {
-            Segment(hdc, x0 + d, y0 + 18, x0 + d, y0 + d);
-            LineTo(hdc, x0 + 25, y0 + d);
-        }
-        DrawPicture(hdc, i, x0 + 3, y0 + 3, SRCCOPY);
-    }
-    // The rest of the row after the last shape.
-    int x0 = (n % c) * kCellWidth, y0 = (n / c) * kCellHeight;
-    HBRUSH fill = CreateSolidBrush(kGrey);
-    HGDIOBJ oldBrush = SelectObject(hdc, fill);
-    SelectObject(hdc, GetStockObject(BLACK_PEN));
-    Rectangle(hdc, x0, y0, x0 + 2 + (c - n % c) * kCellWidth, y0 + 22);
-    SelectObject(hdc, oldBrush);
-    SelectObject(hdc, oldPen);
-    DeleteObject(fill);
-    DeleteObject(grey);
+    PaintPalette(e->GetPaintDC(), pTemplate, curCell, GetClientSize().width);
     return 1;
+}
+
+void CTemplateWindow::DrawCell(int index, BOOL pressed)
+{
+    if (!GetHandle() || index < 0 || index >= ShapeCount()) return;
+    HDC hdc = GetDC(GetHandle());
+    if (!hdc) return;
+    DrawPaletteCell(hdc, pTemplate, index, pressed);
+    ReleaseDC(GetHandle(), hdc);
+}
+
+SHORT CTemplateWindow::MouseDown(BCEvent* e)
+{
+    if (fNoChartOpen || !pTemplate) return 1;
+    BCPosition p = e->GetPos();
+    int columns = std::max<int>(1, pTemplate->pHeader->columns);
+    if (p.x < 0 || p.y < 0 || p.x / kCellWidth >= columns) return 1;
+    int index = (p.y / kCellHeight) * columns + p.x / kCellWidth;
+    if (index >= ShapeCount()) return 1;
+    if (index != curCell) {
+        DrawCell(curCell, FALSE);
+        curCell = SHORT(index);
+        DrawCell(curCell, TRUE);
+    }
+    if (CSymbolEntry* entry = pTemplate->GetEntry(index)) gSymbolDict.SetCurrent(entry->pSymbol);
+    if (pFrame) pFrame->Activate();
+    gApp.SetTool(CAppState::toolSHAPE);
+    return 1;
+}
+
+void CTemplateWindow::SelectSymbol(CSymbol* pSymbol)
+{
+    int n = ShapeCount();
+    if (curCell < n) DrawCell(curCell, FALSE);
+    for (int i = 0; i < n; ++i) {
+        CSymbolEntry* e = pTemplate->GetEntry(i);
+        if (e && pSymbol && e->pSymbol == pSymbol) {
+            curCell = SHORT(i);
+            DrawCell(i, TRUE);
+            gSymbolDict.SetCurrent(pSymbol);
+            if (pFrame) pFrame->Activate();
+            if (gApp.toolMode != CAppState::toolSHAPE) gApp.SetTool(CAppState::toolSHAPE);
+            return;
+        }
+    }
+    curCell = SHORT(n);
+    gSymbolDict.SetCurrent(pSymbol);
+}
+
+SHORT CTemplateWindow::MenuCommand(BCEvent* e)
+{
+    UINT command = e->GetCommand();
+    if (command != cmdABOUT && !fileName.empty()) prevFileName = fileName;
+    switch (command) {
+    case cmdOPEN:
+        if (pFrame) pFrame->Enable(FALSE);
+        if (RunFileDialog(GetHandle(), fdOPEN, 7062)) LoadTemplate();
+        else fileName = prevFileName;
+        if (pFrame) pFrame->Enable(TRUE);
+        return 1;
+    case cmdABOUT:
+        gpOrganizerWindow = this;
+        DialogBox(0, MAKEINTRESOURCE(333), GetHandle(), [](HWND d, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            return gpOrganizerWindow ? gpOrganizerWindow->AboutTemplateDialog(d, m, w, l) : 0;
+        });
+        return 1;
+    case cmdNEW: RunOrganizer(FALSE); return 1;
+    case cmdEDIT: RunOrganizer(TRUE); return 1;
+    default: break;
+    }
+    if (pRecent) {
+        if (const char* path = pRecent->TakePath(command)) {
+            fileName = path;
+            if (!LoadTemplate()) fileName = prevFileName;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+SHORT CTemplateWindow::MenuSelect(BCEvent* e)
+{
+    UINT item = e->GetMenuItem(), flags = e->GetMenuFlags();
+    if (!gpStatusTray) return 0;
+    if (item == 0 && flags == 0xFFFF) {
+        gpStatusTray->HideStatusHelp();
+        return 0;
+    }
+    gStatusText[0] = 0;
+    if (!(flags & MF_POPUP) && item != 0)
+        LoadString(WORD(item == SC_CLOSE ? kCloseHelp : item), gStatusText, sizeof gStatusText);
+    BCFreeMem(gpStatusTray->ShowStatusHelp(gStatusText));
+    return 0;
+}
+
+void CTemplateWindow::Hidden()
+{
+    Hide();
+    gSession.fTemplateVisible = 0;
+    if (pFrame)
+        if (CTrayButton* b = pFrame->GetButton(kTemplateButton)) b->Unlatch();
+}
+
+SHORT CTemplateWindow::DefaultEvent(BCEvent* e)
+{
+    switch (e->GetMessage()) {
+    case WM_CLOSE:
+        if (gTemplateClosing) break;
+        Hidden();
+        e->SetResult(0);
+        return 1;
+    case WM_SYSCOMMAND: {
+        WORD sc = WORD(e->GetCommand() & 0xFFF0);
+        if (sc == SC_CLOSE || sc == SC_MINIMIZE) {
+            Hidden();
+            e->SetResult(0);
+            return 1;
+        }
+        break;
+    }
+    case WM_KEYDOWN:
+        if (e->GetKey() == VK_F1 && HasFocus()) {
+            WinHelp(GetHandle(), gHelpFile, HELP_CONTEXT, kHelpTopic);
+            e->SetResult(0);
+            return 1;
+        }
+        break;
+    default: break;
+    }
+    return BCPopUpWindow::DefaultEvent(e);
+}
+
+SHORT CTemplateWindow::OtherEvent(BCEvent* e)
+{
+    switch (e->GetMessage()) {
+    case WM_SETCURSOR:
+        if (pFrame) pFrame->TrackToolCursor();
+        break;
+    case WM_MOUSEACTIVATE:
+        if (SHORT(LOWORD(DWORD(e->GetLParam()))) == HTCLIENT) {
+            e->SetResult(MA_NOACTIVATE);
+            return 1;
+        }
+        break;
+    default: break;
+    }
+    return 0;
 }

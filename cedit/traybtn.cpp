@@ -86,6 +86,18 @@ void CTrayButton::Fire() { NotifyParent(cmdId); }
 SHORT CTrayButton::MouseDown(BCEvent* e)
 {
     if (e->GetMessage() != WM_LBUTTONDOWN) return 0;
+    return Press();
+}
+
+// A quick second click arrives as a double click: it presses the button again.
+SHORT CTrayButton::MouseDblClk(BCEvent* e)
+{
+    if (e->GetMessage() != WM_LBUTTONDBLCLK) return 0;
+    return Press();
+}
+
+SHORT CTrayButton::Press()
+{
     if (BCWindow* parent = GetParent()) parent->Send(WM_NCLBUTTONDOWN, 0, 0);
     if (btnState == tbDISABLED && !(btnStyle & tbCLICK_DISABLED)) return 1;
     if (btnState == tbLATCHED) {

@@ -32,12 +32,14 @@ public:
 
     SHORT Initialize(BCEvent* e) override;
     SHORT MouseDown(BCEvent* e) override;
+    SHORT MouseDblClk(BCEvent* e) override;
     SHORT MouseUp(BCEvent* e) override;
     SHORT MouseDrag(BCEvent* e) override;
     SHORT Paint(BCEvent* e) override;
 
 private:
     void SetState(SHORT state);
+    SHORT Press();
     BOOL IsInside(const BCPosition& p) const;
     void Fire();
     void DrawBitmap(HDC hdc, const BCBitmap* bm, int offset, int shrink);

@@ -22,7 +22,7 @@ int SystemError(long result, int fallback)
 } // namespace
 
 CBinaryFile::CBinaryFile()
-    : fileDate(0), fileTime(0), fQuiet(0), fRemovable(0), fileName(nullptr), hFile(-1),
+    : fileDate(0), fileTime(0), fQuiet(0), fReported(0), fRemovable(0), fileName(nullptr), hFile(-1),
       lastError(0), pBuffer(nullptr), pCursor(nullptr), pReadLimit(nullptr), pWriteLimit(nullptr),
       fWriting(0)
 {
@@ -40,7 +40,9 @@ CBinaryFile::~CBinaryFile()
 
 void CBinaryFile::Report(WORD messageId) const
 {
-    if (!fQuiet) gMessages.Message(messageId, mbOK, 0);
+    if (fQuiet) return;
+    fReported = 1;
+    gMessages.Message(messageId, mbOK, 0);
 }
 
 void CBinaryFile::Fail(WORD messageId, int error)

@@ -107,6 +107,7 @@ public:
     WORD fileDate;
     WORD fileTime;
     BOOL16 fQuiet;
+    mutable BOOL16 fReported;   // a failure was told to the user (Report)
     BOOL16 fRemovable;
 
 protected:

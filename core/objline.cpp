@@ -220,13 +220,13 @@ void CLineObj::ToSquared()
     BOOL startH, endH;
     if (CObject* obj = GetSourceObject()) {
         SHORT side = obj->GetExitSide(*this, 1);
-        startH = side == sdLEFT || side == sdRIGHT;
+        startH = IsHorizontalSide(side);
     } else {
         startH = std::abs(p0.x - p1.x + 1) >= std::abs(p0.y - p1.y + 1);
     }
     if (CObject* obj = GetDestObject()) {
         SHORT side = obj->GetExitSide(*this, 0);
-        endH = side == sdLEFT || side == sdRIGHT;
+        endH = IsHorizontalSide(side);
     } else {
         endH = std::abs(last.x - prev.x + 1) >= std::abs(last.y - prev.y + 1);
     }

@@ -15,6 +15,9 @@ enum : BYTE {
     rrDONE = 4,      // not in a pass, or done
 };
 
+// Which ends FollowAttached adjusts.
+enum : SHORT { feBOTH = 0, feSTART = 1, feEND = 2 };
+
 class CLineObj : public CObject, public CLinePath {
 public:
     using CObject::operator new;
@@ -78,6 +81,27 @@ public:
     // Each segment point back on the segment it now lies on.
     void SnapSegPoints();
 
+    // ---- re-routing (reroute.cpp, movepoint.cpp) ----
+    // A full re-route of a line waiting in a pass: its ends resolved on the lines they rest on,
+    // a squared line routed anew, any other given its new ends. Ends that coincide change nothing.
+    void Reroute();
+    // Adjusts a waiting line to what it is attached to: ends at selected objects move by the
+    // offset (unless noFollowSelected), ends on lines changed in this step follow them; a line
+    // whose two ends moved alike moves whole, otherwise each moved end moves on its own.
+    void FollowAttached(SHORT dx, SHORT dy, BOOL noFollowSelected, BOOL mapByLength, SHORT ends);
+    // Where an end of this line resting on other lies now, by the state other is in.
+    CPoint16 ResolveLineEnd(CLineObj* other, CPoint16 end, BOOL mapByLength, BOOL rerouteFirst);
+    // The point on other's current path for end on its path before this step.
+    CPoint16 MapLineEnd(CLineObj* other, CPoint16 end, BOOL mapByLength);
+    // Moves point index of work (this line's own path or a copy of it) to pt; a squared line keeps
+    // its legs horizontal and vertical by moving or adding corners next to it. Rebuilds segInfo;
+    // answers where the point stands in work. Short of memory work is left as it was.
+    SHORT MovePoint(SHORT index, CPoint16 pt, CLinePath& work);
+    // A squared line that runs through an object it is attached to, or over itself.
+    BOOL CrossesAttached(CObject* src, CObject* dst, BOOL wideMargin, BOOL exactSide, BOOL smallTrim);
+    void RouteSquared(CPoint16 first, CPoint16 last);
+    void SetEnds(CPoint16 first, CPoint16 last);
+
     static CObject* Create() { return new CLineObj; }
 
     CRect16 pointsRect;    // the points alone, without pen or caps
@@ -95,6 +119,10 @@ private:
     void SnapWithoutSegInfo();
     // The side of this line's segment under end that a line with its neighbour there leaves to.
     SHORT SideAt(CPoint16 end, CPoint16 neighbour);
+    // Where an end at obj goes in FollowAttached.
+    CPoint16 FollowEnd(CObject* obj, CPoint16 end, CPoint16 offset, BOOL noFollowSelected, BOOL mapByLength);
+    // One end moved through a working copy; 0 when it could not be.
+    BOOL MoveEnd(SHORT index, CPoint16 pt);
 };
 
 // Registers the line kind with the object factory (a new line, the ends of a record resolved,

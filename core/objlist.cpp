@@ -63,6 +63,9 @@ void CObjContainer::RemoveView(CVisContainer*) {}
 
 CObjHandle* CObjContainer::InsertAt(CObjHandle* prevNode, CObject* obj)
 {
+    // The count, the objects' list numbers and a chart file's object count are 16 bits: a list
+    // that took one more would number its objects wrongly and save a chart it cannot read back.
+    if (count == kMaxItems) return nullptr;
     CObjHandle* node = new CObjHandle(prevNode, obj);
     if (node) count++;
     return node;

@@ -47,10 +47,12 @@ public:
     virtual void DrawAll();
     virtual BOOL AddView(CVisContainer* view);
     virtual void RemoveView(CVisContainer* view);
-    // A node for obj right after prevNode (the sentinel: at the start); null when none was made.
+    // A node for obj right after prevNode (the sentinel: at the start); null when none was made
+    // (no memory, or the list already holds kMaxItems).
     virtual CObjHandle* InsertAt(CObjHandle* prevNode, CObject* obj);
     virtual void DeleteHandle(CObjHandle* node);
 
+    enum { kMaxItems = 0xFFFF };
     WORD ItemQty() const { return count; }
     BOOL IsEmpty() const { return head.next == &head; }
     CObjHandle* Sentinel() { return &head; }

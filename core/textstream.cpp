@@ -100,11 +100,10 @@ private:
             if (!NewLine(0, 0)) return 0;
         }
         if (pWord) pWord->Measure(&fonts);
-        CTextWord* w = new (&stream.arena) CTextWord(pWord, capacity, &stream.arena);
-        if (!w || w->cells.capacity == 0) {
-            if (w) w->Free();
-            return 0;
-        }
+        // Linked only once it has its cells: a word given back must not stay in the chain.
+        CTextWord* w = CTextWord::Make(&stream.arena, capacity);
+        if (!w) return 0;
+        if (pWord) w->LinkAfter(pWord);
         if (!stream.headWord) stream.headWord = w;
         pLine->AddWord(w);
         pWord = w;

@@ -14,6 +14,10 @@ enum SideCode {
     sdBOTTOM = 8
 };
 
+// One of the four sides; and one of the two that a horizontal leg leaves or enters by.
+inline constexpr int IsSideCode(int side) { return side == sdLEFT || side == sdTOP || side == sdRIGHT || side == sdBOTTOM; }
+inline constexpr int IsHorizontalSide(int side) { return side == sdLEFT || side == sdRIGHT; }
+
 inline constexpr int32_t WrapAdd32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline constexpr int32_t WrapSub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 

@@ -1,8 +1,11 @@
-// Feeds bytes to the template reader; an accepted template is written and read back the same.
+// Feeds bytes to the template reader; an accepted template is painted as the palette shows it,
+// then written and read back the same.
+#include "cedit/palette.h"
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "core/tmplfile.h"
 #include "fuzz/memfile.h"
+#include "platform/gdi/gdi.h"
 
 #include <cstring>
 #include <string>
@@ -17,6 +20,19 @@ const std::string& OutPath()
     static const std::string path = RunFolder("template") + "/out.tdt";
     return path;
 }
+
+// The palette on a bitmap as large as the template window could be.
+void PaintOnce(const CTemplateFile& t)
+{
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 64 * kPaletteCellWidth, 64 * kPaletteCellHeight + 22);
+    HGDIOBJ old = SelectObject(dc, bm);
+    PaintPalette(dc, &t, 0, 64 * kPaletteCellWidth);
+    for (int i = -1; i <= PaletteShapeCount(&t); ++i) DrawPaletteCell(dc, &t, i, i & 1);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -29,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (t.HeldCount() > t.pHeader->symbolCount || t.HeldCount() > TEMPLATE_MAX_SLOTS)
             abort();
         if (ok) {
+            PaintOnce(t);
             CSymbolEntry* slots[TEMPLATE_MAX_SLOTS];
             for (int i = 0; i < t.HeldCount(); ++i)
                 slots[i] = t.GetEntry(i);

@@ -1,11 +1,21 @@
-// The installer:  setup --dest DIR --unattended
-// installs the distribution this program lies in into DIR without asking. The interactive run
-// needs the installer's dialogs, which the window layer does not provide yet.
+// The installer:
+//   setup                             installs the distribution this program lies in, asking
+//   setup --dest DIR --unattended     installs it into DIR without asking
+#include "setup/dialogui.h"
 #include "setup/unattended.h"
 #include "setup/winmain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+int Usage()
+{
+    std::fprintf(stderr, "usage: setup\n       setup --dest DIR --unattended\n");
+    return 1;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,16 +24,22 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dest") == 0 && i + 1 < argc) dest = argv[++i];
         else if (std::strcmp(argv[i], "--unattended") == 0) fUnattended = true;
-        else {
-            std::fprintf(stderr, "usage: setup --dest DIR --unattended\n");
-            return 1;
-        }
+        else return Usage();
     }
-    if (!fUnattended || !dest || !*dest) {
-        std::fprintf(stderr, "setup: only the unattended run exists yet: setup --dest DIR --unattended\n");
+    if (fUnattended) {
+        if (!dest || !*dest) return Usage();
+        CUnattendedUi ui(dest);
+        gpUi = &ui;
+        return WinMain();
+    }
+    if (dest) return Usage();
+    // Without a screen the window system cannot start: say how to install without one.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "setup: there is no display to show Setup on; install with  setup --dest DIR --unattended\n");
         return 1;
     }
-    CUnattendedUi ui(dest);
+    CDialogUi ui;
+    if (!ui.Ready()) return 1;
     gpUi = &ui;
     return WinMain();
 }

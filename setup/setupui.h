@@ -2,19 +2,14 @@
 // layer implements it with the installer's dialogs 1 to 4, 6 and 7; the unattended run answers
 // every question itself. The installer's working code reaches it only through gpUi.
 #pragma once
-#include "platform/kernel/wintypes.h"
+// Message box styles and answers and the controls' messages are the window layer's.
+#include "platform/user/dialog.h"
+#include "platform/user/messages.h"
+#include "platform/user/usertypes.h"
+#include "setup/meter.h"
 
-// Message box styles and answers, with their usual values.
-enum : UINT {
-    MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4,
-    MB_RETRYCANCEL = 0x5, MB_TYPEMASK = 0xF,
-    MB_ICONQUESTION = 0x20, MB_ICONINFORMATION = 0x40, MB_TASKMODAL = 0x2000,
-};
-enum { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
-
-// Controls of the progress dialog 4 and the messages its progress bar "meter" understands.
-enum { idcPHASE = 103, idcITEM = 104 };
-enum : UINT { WM_USER = 0x400, MTR_SETTOTAL = WM_USER, MTR_SETPOS = WM_USER + 2 };
+// Controls of the progress dialog 4: its phase, its item and its progress bar "meter".
+enum { idcPHASE = 103, idcITEM = 104, idcMETER = 100 };
 
 // Answers of dialog 6 (file in use) and dialog 7 (version conflict); 3 aborts in both.
 enum { idABORTSETUP = 3, idTRYAGAIN = 4, idDONTINSTALL = 5, idINSTALLNEW = 6, idKEEPEXISTING = 7 };

@@ -1,13 +1,16 @@
 #include "setup/verlist.h"
 
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
 #include "platform/install/elfnote.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/resstr.h"
+#include "platform/user/user.h"
 #include "setup/setupglob.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 const char* const kLabels[kVersionKeyQty] = {
@@ -58,31 +61,29 @@ std::string FileType(DWORD type, DWORD subtype)
     return s;
 }
 
-void Line(TAddLine add, void* ctx, int* count, const char* label, const std::string& value)
+void Line(std::vector<std::string>* lines, const char* label, const std::string& value)
 {
-    std::string line = std::string(label) + ":\t" + value;
-    add(ctx, line.c_str());
-    ++*count;
+    lines->push_back(std::string(label) + ":\t" + value);
 }
 } // namespace
 
-int ListVersionInfo(const char* path, TAddLine add, void* ctx)
+int VersionInfoLines(const char* path, std::vector<std::string>* lines)
 {
+    lines->clear();
     DWORD handle = 0;
     DWORD size = gVer.pGetFileVersionInfoSize(path, &handle);
-    if (size == 0) return 0;
+    if (size == 0) return vlNONE;
     void* block = BCAllocMem(size);
-    if (!block) return 0;
-    int count = 0;
+    if (!block) return vlNONE;
     void* p = nullptr;
     UINT len = 0;
     if (!gVer.pGetFileVersionInfo(path, handle, size, block) || !gVer.pVerQueryValue(block, "\\", &p, &len) ||
         len < sizeof(VS_FIXEDFILEINFO)) {
         char text[200];
         LoadString(1029, text, sizeof text);
-        add(ctx, text);
+        lines->push_back(text);
         BCFreeMem(block);
-        return 1;
+        return vlNOFIXED;
     }
     VS_FIXEDFILEINFO fixed;
     std::memcpy(&fixed, p, sizeof fixed);
@@ -90,11 +91,11 @@ int ListVersionInfo(const char* path, TAddLine add, void* ctx)
     static const char* const kSystemNames[] = {"DOS",     "Windows 3.0 or later under DOS", "Windows-32 under DOS",
                                                "OS/2-16", "OS/2-16 PM-16", "OS/2-32", "OS/2-32 PM-32",
                                                "Windows NT", "Windows-32 under Windows-NT"};
-    Line(add, ctx, &count, "File version", Version(fixed.dwFileVersionMS, fixed.dwFileVersionLS));
-    Line(add, ctx, &count, "Product version", Version(fixed.dwProductVersionMS, fixed.dwProductVersionLS));
-    Line(add, ctx, &count, "File flags", Flags(fixed.dwFileFlags));
-    Line(add, ctx, &count, "Operating sys", Named(fixed.dwFileOS, kSystems, kSystemNames, 9));
-    Line(add, ctx, &count, "File type", FileType(fixed.dwFileType, fixed.dwFileSubtype));
+    Line(lines, "File version", Version(fixed.dwFileVersionMS, fixed.dwFileVersionLS));
+    Line(lines, "Product version", Version(fixed.dwProductVersionMS, fixed.dwProductVersionLS));
+    Line(lines, "File flags", Flags(fixed.dwFileFlags));
+    Line(lines, "Operating sys", Named(fixed.dwFileOS, kSystems, kSystemNames, 9));
+    Line(lines, "File type", FileType(fixed.dwFileType, fixed.dwFileSubtype));
 
     WORD lang = 0, codePage = 0;
     if (gVer.pVerQueryValue(block, "\\VarFileInfo\\Translation", &p, &len) && len >= 4) {
@@ -104,13 +105,41 @@ int ListVersionInfo(const char* path, TAddLine add, void* ctx)
     }
     char name[80];
     gVer.pVerLanguageName(lang, name, sizeof name);
-    Line(add, ctx, &count, "Language", name);
+    Line(lines, "Language", name);
     for (int k = 0; k < kVersionKeyQty; ++k) {
         char sub[80];
         std::snprintf(sub, sizeof sub, "\\StringFileInfo\\%04X%04X\\%s", lang, codePage, kVersionKeys[k]);
         bool found = gVer.pVerQueryValue(block, sub, &p, &len) && len > 0;
-        Line(add, ctx, &count, kLabels[k], found ? std::string(static_cast<const char*>(p), strnlen(static_cast<const char*>(p), len)) : "Unknown");
+        Line(lines, kLabels[k], found ? std::string(static_cast<const char*>(p), strnlen(static_cast<const char*>(p), len)) : "Unknown");
     }
     BCFreeMem(block);
-    return count;
+    return vlFULL;
+}
+
+void ListVersionInfo(const char* path, HWND list)
+{
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    std::vector<std::string> lines;
+    int kind = VersionInfoLines(path, &lines);
+    if (kind != vlFULL) {
+        for (const std::string& line : lines) SendMessage(list, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+        return;
+    }
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string& line : lines) {
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+        int label = int(line.find('\t'));
+        widest = std::max(widest, int(LOWORD(GetTextExtent(dc, line.c_str(), label))));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    // The values start one column past the widest label, in dialog units.
+    int tab = widest * 4 / std::max(1, int(LOWORD(GetDialogBaseUnits()))) + 6;
+    SendMessage(list, LB_SETTABSTOPS, 1, LPARAM(&tab));
+    SendMessage(list, LB_SETHORIZONTALEXTENT, WPARAM(2 * GetSystemMetrics(SM_CXSCREEN)), 0);
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }

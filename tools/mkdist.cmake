@@ -68,6 +68,10 @@ if(DEFINED DATA_DIR)
     endforeach()
 endif()
 
+# The script holds the space as a 16-bit count of KB.
+if(space GREATER 65535)
+    message(FATAL_ERROR "mkdist: the files need ${space} KB, more than SETUP.INF can ask for")
+endif()
 set(SPACE_NEEDED ${space})
 set(FILE_LINES "${lines}")
 configure_file(${SOURCE}/resources/setup/SETUP.INF.in ${OUT}/SETUP.INF.lf @ONLY)

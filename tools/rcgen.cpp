@@ -112,9 +112,11 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::string(argv[1]) == "menus") return RcMenus(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "accels") return RcAccels(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "pictures") return RcPictures(argv[2], argc - 3, argv + 3);
+    if (argc >= 3 && std::string(argv[1]) == "png") return RcPng(argv[2], argc - 3, argv + 3);
     if (argc >= 3 && std::string(argv[1]) == "dialogs") return RcDialogs(argv[2], argc - 3, argv + 3);
     if (argc >= 4 && std::string(argv[1]) == "endcaps") return RcEndCaps(argv[2], argv[3], argc - 4, argv + 4);
     std::cerr << "usage: rcgen strings OUT.cpp [--ids IDS.h] FILE... | rcgen menus|accels|pictures|dialogs OUT.cpp FILE...\n"
-                 "       rcgen endcaps DATA.cpp PICTURES.txt FILE...\n";
+                 "       rcgen endcaps DATA.cpp PICTURES.txt FILE...\n"
+                 "       rcgen png PREFIX FILE...\n";
     return 2;
 }

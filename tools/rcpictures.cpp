@@ -1,10 +1,10 @@
 // The picture compiler (see rcwindow.h): character pictures over named palettes.
 #include "tools/rcwindow.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <cctype>
 #include <map>
 
 namespace {
@@ -25,24 +25,23 @@ bool Palette(const std::string& name, std::map<char, uint32_t>* p)
     return false;
 }
 
-struct TPicture {
-    int kind = 0;
-    long id = 0, w = 0, h = 0, hx = 0, hy = 0;
-    std::string name;   // a picture named by text: id -1
-    bool mono = false;
-    std::vector<uint32_t> pixels;
-};
-}
-
-int RcPictures(const char* outName, int argc, char** argv)
+std::pair<int, std::string> RcPictureKey(const TRcPicture& p)
 {
-    std::map<std::pair<int, std::string>, TPicture> pictures;
+    char number[16];
+    std::snprintf(number, sizeof number, "%08ld", p.id);
+    return std::make_pair(p.kind, p.id < 0 ? "~" + p.name : std::string(number));
+}
+} // namespace
+
+int RcReadPictures(int argc, char** argv, TRcPictures* out)
+{
+    TRcPictures& pictures = *out;
     for (int f = 0; f < argc; ++f) {
         std::ifstream in(argv[f]);
         if (!in) return RcFail(argv[f], 0, "cannot open");
         std::string line;
         int n = 0;
-        TPicture cur;
+        TRcPicture cur;
         std::map<char, uint32_t> pal;
         bool inRows = false, open = false;
         std::vector<TRcToken> t;
@@ -53,9 +52,7 @@ int RcPictures(const char* outName, int argc, char** argv)
                 if (line == "end") {
                     if (long(cur.pixels.size()) != cur.w * cur.h) return RcFail(argv[f], n, "fewer rows than the size says");
                     if (cur.kind != 3 && cur.hx >= cur.w) return RcFail(argv[f], n, "hotspot outside the picture");
-                    char idText[16];
-                    std::snprintf(idText, sizeof idText, "%08ld", cur.id);
-                    auto key = std::make_pair(cur.kind, cur.id < 0 ? "~" + cur.name : std::string(idText));
+                    auto key = RcPictureKey(cur);
                     if (pictures.count(key)) return RcFail(argv[f], n, "picture given twice");
                     pictures[key] = cur;
                     inRows = open = false;
@@ -78,7 +75,7 @@ int RcPictures(const char* outName, int argc, char** argv)
             if (k == "cursor" || k == "icon" || k == "bitmap") {
                 if (open) return RcFail(argv[f], n, "picture not ended");
                 if (t.size() != 2) return RcFail(argv[f], n, k + " needs a number or a name");
-                cur = TPicture();
+                cur = TRcPicture();
                 if (RcNumber(t[1].text, 1, 32767, &a)) {
                     cur.id = a;
                 } else if (!t[1].text.empty() && !std::isdigit((unsigned char)t[1].text[0])
@@ -118,6 +115,13 @@ int RcPictures(const char* outName, int argc, char** argv)
         }
         if (open) return RcFail(argv[f], n, "picture not ended at the end of the file");
     }
+    return 0;
+}
+
+int RcPictures(const char* outName, int argc, char** argv)
+{
+    TRcPictures pictures;
+    if (int failed = RcReadPictures(argc, argv, &pictures)) return failed;
     std::ofstream out(outName);
     out << "// Generated from resources/ by rcgen; do not edit.\n#include <cstdint>\n"
            "struct TResPicture { int32_t id; int32_t kind; int16_t width, height, hotX, hotY; int32_t mono; const uint32_t* pixels; const char* name; };\n"

@@ -11,6 +11,8 @@
 // Pictures:  cursor|icon|bitmap ID|NAME / size W H / [hotspot X Y] / palette NAME / W-wide rows / end
 //            palettes: cursor (. clear, # black, o white, ~ inverted), mono (# black, . white),
 //            vga (k r g y b m c s d R G Y B M C W, . clear): the 16 colours of the VGA
+// Icons as PNG files for the desktop: PREFIX-N.png, N counting the icons in the order of their
+//            numbers from 0 (the icon index of a program item)
 // Dialogs:   dialog ID|NAME X Y W H "CAPTION" [visible child nocaption nosysmenu noframe]
 //            font POINTS "FACE" / class "NAME" / end
 //            KIND ID "TEXT" X Y W H [styles] / custom ID "CLASS" "TEXT" X Y W H [styles]
@@ -22,12 +24,16 @@
 //            ownerdrawfixed ownerdrawvariable hasstrings tabstops nointegralheight wantkeys
 //            disablenoscroll nonotify simple dropdown dropdownlist vert)
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 int RcMenus(const char* outName, int argc, char** argv);
 int RcAccels(const char* outName, int argc, char** argv);
 int RcPictures(const char* outName, int argc, char** argv);
+int RcPng(const char* prefix, int argc, char** argv);
 int RcDialogs(const char* outName, int argc, char** argv);
 
 // One line as tokens; quoted tokens come back unescaped (UTF-8 to Windows-1252) with fQuoted.
@@ -35,3 +41,15 @@ struct TRcToken { std::string text; bool fQuoted = false; };
 bool RcTokens(const std::string& line, std::vector<TRcToken>& out);
 bool RcNumber(const std::string& s, long lo, long hi, long* v);
 int  RcFail(const char* file, int line, const std::string& what);
+
+// A picture as read: kind 1 cursor, 2 icon, 3 bitmap; pixels 0xAARRGGBB row by row from the top.
+struct TRcPicture {
+    int kind = 0;
+    long id = 0, w = 0, h = 0, hx = 0, hy = 0;
+    std::string name;   // a picture named by text: id -1
+    bool mono = false;
+    std::vector<uint32_t> pixels;
+};
+// By kind, then number (named pictures after the numbered ones).
+typedef std::map<std::pair<int, std::string>, TRcPicture> TRcPictures;
+int RcReadPictures(int argc, char** argv, TRcPictures* out);

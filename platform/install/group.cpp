@@ -120,10 +120,19 @@ std::string ItemFile(const char* caption)
     return "tandril4-" + FileId(caption) + ".desktop";
 }
 
+// Removes the current group's entry of that caption; an entry of that name in another group stays.
 bool RemoveItem(const char* caption)
 {
     if (sGroupId.empty() || !caption || !*caption) return FALSE;
     std::string path = ApplicationsDir() + "/" + ItemFile(caption);
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    char buf[4096];
+    std::string text;
+    ssize_t n;
+    while (text.size() < 65536 && (n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(fd);
+    if (text.find("\nCategories=X-Tandril4-" + sGroupId + ";\n") == std::string::npos) return TRUE;
     return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 } // namespace

@@ -156,14 +156,19 @@ std::string ClipPictureToWmf(HGLOBAL picture)
     // Units per inch from the picture's size in 0.01 mm; 1440 when it gives none.
     long inch = pic.xExt > 0 ? std::lround(std::abs(ex) * 2540.0 / pic.xExt) : 1440;
     if (inch <= 0 || inch > 65535) inch = 1440;
+    // One resolution serves both axes: the box takes the picture's declared aspect, so that a
+    // window with a margin of its own does not stretch the picture one way.
+    int bw = std::abs(ex), bh = std::abs(ey);
+    if (pic.xExt > 0 && pic.yExt > 0) bh = std::max(1, int(std::lround(double(pic.yExt) * bw / pic.xExt)));
+    int left = std::min(ox, ox + ex), top = ey < 0 ? oy - bh : oy;
     std::string h;
     PutWord(h, WORD(kPlaceableKey & 0xFFFF));
     PutWord(h, WORD(kPlaceableKey >> 16));
     PutWord(h, 0);
-    PutWord(h, WORD(SHORT(std::min(ox, ox + ex))));
-    PutWord(h, WORD(SHORT(std::min(oy, oy + ey))));
-    PutWord(h, WORD(SHORT(std::max(ox, ox + ex))));
-    PutWord(h, WORD(SHORT(std::max(oy, oy + ey))));
+    PutWord(h, WORD(SHORT(left)));
+    PutWord(h, WORD(SHORT(top)));
+    PutWord(h, WORD(SHORT(std::min(left + bw, 32767))));
+    PutWord(h, WORD(SHORT(std::min(top + bh, 32767))));
     PutWord(h, WORD(inch));
     PutWord(h, 0);
     PutWord(h, 0);

@@ -85,6 +85,8 @@ HCURSOR UserStandardCursor(WORD id)
         {IDC_SIZEWE, Qt::SizeHorCursor}, {IDC_SIZENS, Qt::SizeVerCursor}};
     for (auto& s : kShapes)
         if (s.id == id) {
+            // A cursor needs the toolkit: a class registered before any window makes it.
+            if (!gCursors.count(id) && !UserEnsureApp()) return 0;
             if (!gCursors.count(id)) gCursors[id] = TCursor {QCursor(s.shape), true};
             return id;
         }

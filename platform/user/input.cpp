@@ -1,6 +1,7 @@
 // Raw input from the window system becomes Win16 mouse and key messages when it is read from
 // the queue: hit test, mouse hook, mouse activation, cursor, parent notes, then the message.
 #include "platform/user/impl/topwidget.h"
+#include "platform/user/inject.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -300,4 +301,6 @@ BOOL SetCursorPos(int x, int y)
 
 UINT GetDoubleClickTime() { return 500; }
 
-void MessageBeep(UINT) { if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep(); }
+static int gBeeps = 0;
+int UserBeepCount() { return gBeeps; }
+void MessageBeep(UINT) { ++gBeeps; if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep(); }

@@ -117,9 +117,10 @@ TEST_F(ShellTest, CommandLineWordsSwitchesAndNames)
             }),
             Exit(), OnBox("Debug Status", IDOK, &debugBox)});
     EXPECT_EQ(Run({"report", "/NOSTATUS", "a,b\tc", "report.old", "/NO3D", "/Debug", "/status", blank, "/ShowWrap",
-                   "/unknown", "/charts/plan"}), 0);
-    EXPECT_EQ(seam.opened, (std::vector<std::string> {"report.TDC", "a.TDC", "b.TDC", "c.TDC", "report.old", blank,
-                                                      "/charts/plan.TDC"}));
+                   "/unknown", "/charts/plan", "", "Plan B"}), 0);
+    // Each argument is one path, taken whole and as written.
+    EXPECT_EQ(seam.opened, (std::vector<std::string> {"report.TDC", "a,b\tc.TDC", "report.old", blank,
+                                                      "/charts/plan.TDC", "Plan B.TDC"}));
     EXPECT_EQ(seam.untitled, 1);   // nothing opened: one untitled chart
     EXPECT_EQ(debug, 1);
     EXPECT_EQ(showWrap, 1);
@@ -132,8 +133,6 @@ TEST(CommandLine, SplitsAtBlanksTabsAndCommas)
     EXPECT_EQ(SplitCommandLine(" one,two\tthree  ,,four "), (std::vector<std::string> {"one", "two", "three", "four"}));
     EXPECT_TRUE(SplitCommandLine("").empty());
     EXPECT_TRUE(SplitCommandLine(" ,\t").empty());
-    // An argument that is no file is split as a command line is.
-    EXPECT_EQ(ArgumentWords({"x,y", "/status"}), (std::vector<std::string> {"x", "y", "/status"}));
 }
 
 TEST_F(ShellTest, TwoChartsCascadeAndAnUntitledOneIsPristine)

@@ -196,3 +196,15 @@ TEST(MemZone, ProgramZoneHoldsTheNodes)
     EXPECT_EQ(list.InsertAt(list.Sentinel(), &box), last);
     list.RemoveAll();
 }
+
+TEST_F(ObjListTest, AListHoldsAtMostWhatASixteenBitCountNumbers)
+{
+    CObjContainer full;
+    while (full.ItemQty() < CObjContainer::kMaxItems) ASSERT_TRUE(full.AddLast(boxes[0]));
+    EXPECT_FALSE(full.AddLast(boxes[1]));
+    EXPECT_FALSE(full.AddFirst(boxes[1]));
+    EXPECT_EQ(full.ItemQty(), CObjContainer::kMaxItems);
+    full.Remove(boxes[0]);
+    EXPECT_TRUE(full.AddLast(boxes[1]));
+    full.RemoveAll();
+}

@@ -20,6 +20,7 @@
 #include "tests/core/fontfile.h"
 #include "tests/core/symbolbytes.h"
 #include "tests/core/textfake.h"
+#include "tests/core/typetext.h"
 
 // Records what is drawn on it: every closed figure filled and every open one stroked, with the
 // attribute it was drawn in.
@@ -128,18 +129,7 @@ protected:
         return a;
     }
 
-    // Types text into the object's text as the text task would, and puts the result in place.
-    static void Type(CTextBlock& obj, const char* text)
-    {
-        ASSERT_NE(obj.pText, nullptr);
-        CTextStream s(obj.origin, *obj.pText);
-        ASSERT_TRUE(s.IsValid());
-        s.MoveTextEnd();
-        s.InsertString(text);
-        CText* made = s.MakeText();
-        ASSERT_NE(made, nullptr);
-        obj.ReplaceText(obj.pText, made);
-    }
+    static void Type(CTextBlock& obj, const char* text) { TypeText(obj, text); }
 
     // What obj writes, with the file's font table set as the object list sets it; the save
     // indexes the shapes took are forgotten again, as the dictionary's write does.

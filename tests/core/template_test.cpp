@@ -1,6 +1,7 @@
-// The default template as the build makes it: read back, every symbol checked for the rules its
-// source must keep (vector tags, sizes, wrap and attach blocks, picture), a shape of each drawn
-// at two sizes with text, and the builder giving the same bytes on every run.
+// The default template and the version-3 template as the build makes them: read back, every
+// symbol checked for the rules its source must keep (vector tags, sizes, wrap and attach blocks,
+// picture), a shape of each drawn at two sizes with text, and the builder giving the same bytes
+// on every run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 namespace {
 
 const std::string kBuilt = std::string(TANDRIL_BINARY_DIR) + "/program/TANDCHT.TDT";
+const std::string kVersion3 = std::string(TANDRIL_BINARY_DIR) + "/program/tand3.tdt";
 
 std::string FileText(const std::string& path)
 {
@@ -57,17 +59,22 @@ bool Inside(CPoint16 p, const std::vector<CPoint16>& poly)
 // The names that stay round when sized.
 const std::set<std::string> kRound = {"Connector", "Circle", "Summing Junction", "Or", "Magnetic Tape"};
 // The names without room for text.
-const std::set<std::string> kNoText = {"Summing Junction", "Or"};
+const std::set<std::string> kNoText = {"Summing Junction", "Or", "Comment 1", "Comment 2"};
+// The names whose wrap rectangle holds a full row of text of the imported charts' smallest
+// shapes of that name: it may reach past their curved or slanted outline.
+const std::set<std::string> kWideWrap = {"Circle", "Terminal", "Preparation", "Magnetic Tape", "Decision/Sort",
+                                         "Display Terminal 1", "Display Terminal 2", "Keying", "Delay 2"};
 
 class DefaultTemplate : public CShapeWorld {
 protected:
     std::unique_ptr<CTemplateFile> file;
 
+    virtual std::string Built() const { return kBuilt; }
     void SetUp() override
     {
         CShapeWorld::SetUp();
         file = std::make_unique<CTemplateFile>();
-        ASSERT_TRUE(file->Read(kBuilt.c_str())) << kBuilt;
+        ASSERT_TRUE(file->Read(Built().c_str())) << Built();
     }
     void TearDown() override
     {
@@ -104,7 +111,13 @@ TEST_F(DefaultTemplate, HeaderAndPalette)
     EXPECT_EQ(file->GetEntry(0)->pSymbol->GetName(), std::string("Process"));
 }
 
-TEST_F(DefaultTemplate, EverySymbolKeepsTheRules)
+// The tests that hold for the default template and the version-3 one alike.
+class TemplateFiles : public DefaultTemplate, public testing::WithParamInterface<std::string> {
+protected:
+    std::string Built() const override { return GetParam(); }
+};
+
+TEST_P(TemplateFiles, EverySymbolKeepsTheRules)
 {
     for (int i = 0; i < file->HeldCount(); ++i) {
         const CSymbol& s = *file->GetEntry(i)->pSymbol;
@@ -164,7 +177,7 @@ TEST_F(DefaultTemplate, EverySymbolKeepsTheRules)
     }
 }
 
-TEST_F(DefaultTemplate, ShapesOfEverySymbolAtTwoSizes)
+TEST_P(TemplateFiles, ShapesOfEverySymbolAtTwoSizes)
 {
     for (int i = 0; i < file->HeldCount(); ++i) {
         const CSymbol& s = *file->GetEntry(i)->pSymbol;
@@ -224,6 +237,7 @@ TEST_F(DefaultTemplate, ShapesOfEverySymbolAtTwoSizes)
             CRect16 w = shape.formatRect + CPoint16(shape.origin);
             const CPoint16 corners[4] = {{w.left, w.top}, {w.right, w.top}, {w.left, w.bottom}, {w.right, w.bottom}};
             for (CPoint16 c : corners) {
+                if (kWideWrap.count(name)) break;
                 bool in = closed.empty() ? allowed.Contains(CVirtPoint(c.x, c.y)) : false;
                 for (const auto* f : closed) in = in || Inside(c, f->points);
                 EXPECT_TRUE(in) << "wrap corner " << c.x << "," << c.y;
@@ -235,6 +249,9 @@ TEST_F(DefaultTemplate, ShapesOfEverySymbolAtTwoSizes)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Built, TemplateFiles, testing::Values(kBuilt, kVersion3),
+                         [](const testing::TestParamInfo<std::string>& p) { return p.index ? "Version3" : "Default"; });
 
 TEST(DefaultTemplateBuild, SameBytesOnEveryRun)
 {

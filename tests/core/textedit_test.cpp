@@ -390,6 +390,19 @@ TEST_F(TextEdit, EditsWithoutMemoryLeaveASoundLayout)
     }
 }
 
+TEST_F(TextEdit, AStreamReadWithoutMemoryIsSoundOrEmpty)
+{
+    auto typed = Typed("abcd efgh ij\rkl mn", 100);
+    std::unique_ptr<CText> t(typed->MakeText());
+    ASSERT_NE(t, nullptr);
+    for (long n = 1; n < 60; ++n) {
+        BCFailAllocation(n);
+        CTextStream s(CVirtPoint(0, 0), *t);
+        BCFailAllocation(0);
+        if (s.IsValid()) ExpectSound(s);
+    }
+}
+
 TEST_F(TextEdit, ColourOfEveryCellSurvivesTheRoundTrip)
 {
     auto s = Typed("", 100);

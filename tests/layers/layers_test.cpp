@@ -25,6 +25,8 @@ const TRule kRules[] = {
     {"platform/", {"platform/", "resources/"}, true},
     // The chart core also loads the end-cap pickers' bitmaps, a window-layer resource.
     {"core/", {"core/", "platform/kernel/", "platform/gdi/", "platform/user/resource.h", "resources/"}, false},
+    // The program's entry binds the import into the shell.
+    {"cedit/main.cpp", {"cedit/", "convert/", "core/", "platform/", "resources/"}, false},
     {"cedit/", {"cedit/", "core/", "platform/", "resources/"}, false},
     {"convert/", {"convert/", "cedit/", "core/", "platform/", "resources/"}, false},
     {"setup/", {"setup/", "platform/", "resources/"}, false},
@@ -35,16 +37,19 @@ const TRule kRules[] = {
                      "resources/"}, false},
     {"tests/cedit/", {"tests/cedit/", "tests/core/", "tests/platform/", "tests/", "cedit/", "core/", "platform/",
                       "resources/"}, false},
-    {"tests/convert/", {"tests/", "convert/", "cedit/", "core/", "platform/", "resources/"}, false},
+    {"tests/convert/", {"tests/convert/", "tests/cedit/", "tests/core/", "tests/", "convert/", "cedit/", "core/",
+                        "platform/", "resources/"}, false},
     {"tests/setup/", {"tests/setup/", "tests/platform/", "tests/", "setup/", "platform/", "resources/", "tools/"}, false},
+    // The editor on the X server: the shell's tests, with the screen read back through Qt.
+    {"tests/x11/editor/", {"tests/x11/", "tests/cedit/", "tests/", "cedit/", "core/", "platform/", "resources/"}, true},
     {"tests/x11/", {"tests/x11/", "tests/platform/", "tests/", "platform/", "resources/"}, true},
     {"tests/layers/", {}, false},
     {"tests/", {"tests/", "core/", "platform/kernel/", "platform/gdi/"}, false},
     {"fuzz/setup/", {"fuzz/", "setup/", "platform/", "resources/"}, false},
     {"fuzz/", {"fuzz/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
                "resources/"}, false},
-    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/", "convert/", "cedit/", "core/", "platform/",
-                "resources/", "tools/"}, true},
+    {"bench/", {"bench/", "tests/core/", "tests/cedit/", "tests/convert/", "tests/", "convert/", "cedit/", "core/",
+                "platform/", "resources/", "tools/"}, true},
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

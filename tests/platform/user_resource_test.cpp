@@ -5,10 +5,13 @@
 #include "platform/user/impl/restables.h"
 #include "platform/user/impl/topwidget.h"
 
+#include <QImage>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 void Flatten(HMENU m, int depth, std::vector<std::string>& out)
@@ -159,6 +162,37 @@ TEST(UserResources, MalformedFilesFailTheBuildWithTheirLine)
         std::string msg((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
         EXPECT_NE(msg.find("bad.txt:" + std::to_string(c.line) + ":"), std::string::npos) << c.text << " -> " << msg;
     }
+}
+
+// The icons become PNG files for the desktop, numbered from 0 in the order of their numbers.
+TEST(UserResources, IconsAsPngFiles)
+{
+    CTmpFolder dir;
+    ASSERT_TRUE(dir.MakeTmpFolder("rcpng"));
+    // Rows of 32 pixels: the first of the second icon shows the colours, the rest are filled.
+    auto picture = [](const char* head, const std::string& first, char fill) {
+        std::string text = std::string(head) + "rows\n" + first + "\n";
+        for (int y = 1; y < 32; ++y) text += std::string(32, fill) + "\n";
+        return text + "end\n";
+    };
+    std::string second = dir.Make("b.txt", picture("icon 9\npalette vga\n", ".kWRB" + std::string(27, 'G'), 'G'));
+    std::string first = dir.Make("a.txt", picture("icon 7\npalette vga\n", std::string(32, 'k'), 'k') +
+                                              picture("cursor 3\npalette cursor\n", std::string(32, '.'), '.'));
+    std::string cmd = std::string(TANDRIL_BINARY_DIR) + "/tools/rcgen png " + dir.Path("prog") + " " + second + " " + first;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    QImage zero(QString::fromStdString(dir.Path("prog-0.png")));
+    ASSERT_EQ(zero.size(), QSize(32, 32));
+    EXPECT_EQ(zero.pixel(5, 5), 0xFF000000u);   // icon 7
+    QImage one(QString::fromStdString(dir.Path("prog-1.png")));
+    ASSERT_EQ(one.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(one.pixel(0, 0)), 0);   // clear
+    EXPECT_EQ(one.pixel(1, 0), 0xFF000000u);
+    EXPECT_EQ(one.pixel(2, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(one.pixel(3, 0), 0xFFFF0000u);
+    EXPECT_EQ(one.pixel(4, 0), 0xFF0000FFu);
+    EXPECT_EQ(one.pixel(5, 0), 0xFF00FF00u);
+    EXPECT_EQ(access(dir.Path("prog-2.png").c_str(), F_OK), -1);   // the cursor is no icon
 }
 
 TEST(UserResources, TypedResourcesByNumber)

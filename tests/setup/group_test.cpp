@@ -122,6 +122,17 @@ TEST_F(GroupTest, ReplaceDeleteAndAddUser)
     EXPECT_EQ(ResolvePmItem(0, caption, sizeof caption, path, sizeof path), -1);
     ASSERT_EQ(CreateProgmanGroup(), 1);
     EXPECT_EQ(Validate(Apps("tandril4-Other.desktop")), "");
+
+    // Delete takes only the current group's entry of that caption.
+    std::string prog = Path("app") + "/PROG";
+    ASSERT_TRUE(GroupCreate("First", "ONE.GRP"));
+    ASSERT_TRUE(GroupAddItem(prog.c_str(), "Shared", 0));
+    ASSERT_TRUE(GroupCreate("Second", "TWO.GRP"));
+    EXPECT_TRUE(GroupDeleteItem("Shared"));
+    EXPECT_EQ(access(Apps("tandril4-Shared.desktop").c_str(), F_OK), 0);
+    ASSERT_TRUE(GroupCreate("First", "ONE.GRP"));
+    EXPECT_TRUE(GroupReplaceItem("Shared"));
+    EXPECT_NE(access(Apps("tandril4-Shared.desktop").c_str(), F_OK), 0);
 }
 
 TEST_F(GroupTest, AFailingWriteRefusesAndStopsTheItems)

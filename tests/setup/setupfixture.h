@@ -16,6 +16,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A version block as the build's notes hold it.
@@ -175,6 +176,8 @@ class CSetupTest : public ::testing::Test, public CTmpFolder {
 protected:
     void SetUp() override
     {
+        // The installer changes the working folder to the destination; it comes back after.
+        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
         ASSERT_TRUE(MakeTmpFolder("setup-test"));
         mkdir(Path("home").c_str(), 0700);
         setenv("HOME", Path("home").c_str(), 1);
@@ -193,8 +196,10 @@ protected:
         InstFakeFreeSpace(UINT64_MAX);
         InstSetRoot("");
         gpUi = nullptr;
+        EXPECT_EQ(chdir(cwd), 0);
     }
     void MakeDir(const std::string& name) const { mkdir(Path(name).c_str(), 0755); }
 
     CScriptUi ui;
+    char cwd[kPathMax];
 };

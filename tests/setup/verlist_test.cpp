@@ -1,28 +1,34 @@
+// The version information lines of dialog 7, as its lists show them.
+#include "platform/user/user.h"
 #include "setup/verlist.h"
 #include "setup/winmain.h"
 #include "tests/setup/setupfixture.h"
 
 namespace {
-void Collect(void* ctx, const char* line)
-{
-    static_cast<std::vector<std::string>*>(ctx)->push_back(line);
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    int count = ListVersionInfo(path.c_str(), Collect, &lines);
-    EXPECT_EQ(count, int(lines.size()));
-    return lines;
-}
-
 class VerListTest : public CSetupTest {
 protected:
     void SetUp() override
     {
         CSetupTest::SetUp();
         LoadVerLibrary(nullptr);
+        list = CreateWindow("ListBox", "", WS_POPUP | WS_VSCROLL | LBS_USETABSTOPS, 0, 0, 300, 200, 0, 0, 1, nullptr);
+        ASSERT_TRUE(list);
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM("left from before"));
     }
+    void TearDown() override
+    {
+        DestroyWindow(list);
+        CSetupTest::TearDown();
+    }
+    // What the list shows for `path`, as the dialog fills it.
+    std::vector<std::string> Lines(const std::string& path)
+    {
+        ListVersionInfo(path.c_str(), list);
+        std::vector<std::string> lines;
+        for (int i = 0; i < int(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) lines.push_back(ListBoxText(list, i));
+        return lines;
+    }
+    HWND list = 0;
 };
 
 TEST_F(VerListTest, GoldenLines)
