@@ -42,6 +42,7 @@ struct CRow {
 struct CApart {
     unsigned a, b;
     std::string reason;
+    int line;
 };
 
 std::string gError;
@@ -160,6 +161,14 @@ bool ParseGlyph(const std::string& line, CGlyph& g)
     }
     if (real < 2) return Fail(at + "fewer than two points");
     if (g.points.back().first < 0) return Fail(at + "a break without a point after it");
+    for (size_t i = 0, run = 0; i <= g.points.size(); ++i) {
+        if (i < g.points.size() && g.points[i].first >= 0) {
+            ++run;
+            continue;
+        }
+        if (run < 2) return Fail(at + "a stroke of fewer than two points");
+        run = 0;
+    }
     if (g.points.size() > 255) return Fail(at + "more than 255 points");
     if (!OnSide(g.points.front(), g.entrySide)) return Fail(at + "the first point is off the entry side");
     if (!OnSide(g.points.back(), g.exitSide)) return Fail(at + "the last point is off the exit side");
@@ -211,7 +220,7 @@ bool Read(const std::string& path, std::map<unsigned, CGlyph>& glyphs, std::vect
             if (!ParseRow(words, r)) return Fail(where + gError);
             rows.push_back(r);
         } else if (first == "apart") {
-            CApart p;
+            CApart p{0, 0, {}, n};
             if (!ParseApart(line.substr(5), p)) return Fail(where + gError);
             apart.push_back(p);
         } else {
@@ -232,8 +241,9 @@ bool Check(const std::string& path, const std::map<unsigned, CGlyph>& glyphs, co
     for (const CRow& r : rows) {
         const std::string where = path + ":" + std::to_string(r.line) + ": " + Hex(r.code) + ": ";
         auto g = glyphs.find(r.code);
-        if (g == glyphs.end() || !g->second.composite || g->second.alone)
+        if (g == glyphs.end() || !g->second.composite)
             return Fail(where + "a composite row for a glyph without the composite bit");
+        if (g->second.alone) return Fail(where + "a composite row for a glyph marked alone");
         if (!withRow.insert(r.code).second) return Fail(where + "a second composite row");
         if (!glyphs.count(r.first) || !glyphs.count(r.second)) return Fail(where + "a component without a glyph");
         if (glyphs.at(r.first).composite || glyphs.at(r.second).composite)
@@ -244,7 +254,8 @@ bool Check(const std::string& path, const std::map<unsigned, CGlyph>& glyphs, co
             return Fail(path + ":" + std::to_string(g.line) + ": " + Hex(code) + ": a composite bit without a composite row");
     for (const CApart& p : apart)
         if (!glyphs.count(p.a) || !glyphs.count(p.b))
-            return Fail(path + ": apart " + Hex(p.a) + " " + Hex(p.b) + ": a code without a glyph");
+            return Fail(path + ":" + std::to_string(p.line) + ": " + Hex(glyphs.count(p.a) ? p.b : p.a) +
+                        ": a code without a glyph");
     return true;
 }
 
