@@ -144,6 +144,12 @@ TEST_F(Outline, CompositesAndTheOutOfRangeReport)
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "tests/convert/gridreader.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/resource.h"
+#include "platform/user/resource.h"
+
+#include <cstring>
 
 TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
 {
@@ -173,6 +179,26 @@ TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
                                               "Custom Character Shape 1 -9,-15,10,16 outlines 1",
                                               "Custom Character Shape 1 #2 -9,-15,10,16 outlines 1"}));
     EXPECT_EQ(gCustomCount, 3);
+    // Each symbol carries the picture of bitmap 990: 22 x 16, one bit a pixel, 4 bytes a row.
+    HBITMAP bm = LoadBitmap(1, MAKEINTRESOURCE(990));
+    ASSERT_TRUE(bm);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(bm, sizeof info, &info), int(sizeof info));
+    EXPECT_EQ(info.bmWidth, 22);
+    EXPECT_EQ(info.bmHeight, 16);
+    EXPECT_EQ(info.bmWidthBytes, 4);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    BYTE rows[64];
+    ASSERT_EQ(GetBitmapBits(bm, sizeof rows, rows), 64);
+    DeleteObject(bm);
+    for (CObjIter it(chart); CObject* obj = it.Next();) {
+        const BYTE* detail = obj->AsShape()->GetSymbol()->GetDetail();
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail[0] | detail[1] << 8, 22);
+        EXPECT_EQ(detail[2] | detail[3] << 8, 16);
+        EXPECT_EQ(std::memcmp(detail + 4, rows, sizeof rows), 0);
+    }
+    EXPECT_NE(std::memcmp(rows, rows + 4, 4), 0);   // the picture is drawn, not blank
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             if (reader->Cell(x, y) != 0x20) {
