@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ TEST_F(Outline, FiguresChained)
         {"strokes that face each other apart break the figure, the curved end gets its stub",
          {{0, 1, 0x322}, {0, 0, 0x32C}},
          {"(-6,30)(-6,0)(-3,-1)(0,-7)(2,-10)(4,-12)(6,-15)(8,-18)(9,-18) | m0 1 m2 3 4 5 6 7 8 | -9,-31,10,31 pen 2"}},
+        {"a composite cell is drawn twice: its first stroke, then the second it left in the cell",
+         {{0, 0, 0x270}},
+         {"(-6,15)(-6,-15) | m0 1 | -9,-15,10,16 pen 2",
+          "(-6,-15)(-6,-14)(-4,-9)(0,-6)(3,-4)(6,-2)(9,0) | m0 1 2 3 4 5 6 | -9,-15,10,16 pen 2"}},
         {"one cell", {{0, 0, 0x320}}, {"(-9,-12)(9,-12) | m0 1 | -9,-15,10,16 pen 2"}},
         {"a big-letter half keeps width 2", {{0, 0, 0x520}}, {"(9,-11)(-2,-11)(-2,11)(9,11) | m0 1 2 3 | -9,-15,10,16 pen 2"}},
     };
@@ -158,7 +163,8 @@ TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
                                              {'J', 0x327}, {'_', 0x321}, {'L', 0x326}, {'|', 0x322}};
     // A ring, a cell touching it at a corner, and two lone cells of one size.
     auto reader = ReaderOf(FromArt({"r-q   ", "| !   ", "L_J   ", "   -  ", "      ", "- -   "}, legend));
-    CChart chart;
+    auto closing = std::make_unique<CChart>();
+    CChart& chart = *closing;
     gSwitchMeta = 1;
     gCustomCount = 0;
     const int before = gSymbolDict.Count();
@@ -205,6 +211,9 @@ TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
                 EXPECT_TRUE(reader->Cell(x, y) & cmUSED) << x << "," << y;
             }
     EXPECT_EQ(gSymbolDict.Count(), before + 3);
+    // Closing the chart gives the symbols back: the dictionary holds what it held before.
+    closing.reset();
+    EXPECT_EQ(gSymbolDict.Count(), before);
 }
 
 // Without "/meta" each figure is recorded as a metafile picture of its shape, at the shape's
