@@ -377,3 +377,29 @@ TEST_F(LineStage, AZigzagPastTheMostPointsEndsItsLineThere)
     }
     EXPECT_GE(total, 2 * 16400 - 1);
 }
+
+#include "convert/custshape.h"
+#include "core/objmeta.h"
+
+// A custom figure made a picture takes line ends as other objects do: an end 10 units off its
+// frame is found at 18 units and attached; a picture answers the lengthened end where that lies
+// inside it, 8 units within the frame.
+TEST_F(Connection, AnEndOntoACustomPicture)
+{
+    auto reader = ReaderOf(FromArt({"<->", "( )", "[_]"}, {{'<', 0x324}, {'-', 0x320}, {'>', 0x325}, {'(', 0x322},
+                                                           {')', 0x323}, {'[', 0x326}, {'_', 0x321}, {']', 0x327}}));
+    gSwitchMeta = 0;
+    CCustShapeFinder finder;
+    finder.Scan(*reader, chart);
+    CObjIter it(chart);
+    CObject* picture = it.Next();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->GetType(), WORD(otMETAFILE));
+    CVirtRect frame;
+    picture->GetFrame(frame);
+    const int16_t y = int16_t((frame.top + frame.bottom) / 2);
+    CLineObj* line = Line({{int16_t(frame.right + 100), y}, {int16_t(frame.right + 10), y}});
+    Connect();
+    ASSERT_EQ(line->GetDestObject(), picture);
+    EXPECT_EQ(line->GetPoint(1), CPoint16(int16_t(frame.right - 8), y));
+}
