@@ -204,7 +204,11 @@ CSymbol* CCustShapeFinder::NewCustomSymbol(const CCustCharArray& cells)
 BOOL CCustShapeFinder::BuildShape(CCustCharArray& cells)
 {
     CCustVectorDeque* deque = new CCustVectorDeque;
-    CSymbol* sym = deque ? NewCustomSymbol(cells) : nullptr;
+    if (!deque) {
+        gConvertObjectLost = 1;
+        return 0;
+    }
+    CSymbol* sym = NewCustomSymbol(cells);
     if (!sym) {
         delete deque;
         return 0;
