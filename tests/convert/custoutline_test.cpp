@@ -8,7 +8,7 @@
 #include "core/cchart.h"
 #include "core/poly.h"
 #include "resources/strids.h"
-#include "tests/convert/convworld.h"
+#include "tests/convert/custworld.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +76,7 @@ std::vector<std::string> Outlines(const std::vector<Cell>& cells)
     return out;
 }
 
-class Outline : public CConvertWorld {
-protected:
-    void SetUp() override
-    {
-        CConvertWorld::SetUp();
-        CChart chart;
-        CConvertJob pens(nullptr, &chart);
-        ResetCustMessages();
-    }
-};
+using Outline = CCustomWorld;
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "core/poly.h"
 #include "core/shapeobj.h"
 #include "core/symbol.h"
-#include "tests/convert/convworld.h"
+#include "tests/convert/custworld.h"
 #include "tests/convert/gridreader.h"
 #include "tests/convert/v3chart.h"
 
@@ -138,16 +138,7 @@ std::string Hex(WORD c)
     return buf;
 }
 
-class JointRules : public CConvertWorld {
-protected:
-    void SetUp() override
-    {
-        CConvertWorld::SetUp();
-        CChart chart;
-        CConvertJob pens(nullptr, &chart);
-        ResetCustMessages();
-    }
-};
+using JointRules = CCustomWorld;
 
 }  // namespace
 
