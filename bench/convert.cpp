@@ -37,30 +37,6 @@ enum { kWidth = 1600, kHeight = 1000, kBoxWidth = 8, kBoxHeight = 5 };
 
 CFakeFontBackEnd gBackEnd(7);
 
-// Boxes of 8 x 5 cells two cells apart, "Step" in each.
-CGrid Boxes()
-{
-    CGrid g(kWidth, kHeight);
-    for (int y = 0; y + kBoxHeight <= kHeight; y += kBoxHeight + 2)
-        for (int x = 0; x + kBoxWidth <= kWidth; x += kBoxWidth + 2) {
-            for (int i = 1; i < kBoxWidth - 1; ++i) {
-                g.At(x + i, y) = 0x0320;
-                g.At(x + i, y + kBoxHeight - 1) = 0x0321;
-            }
-            for (int j = 1; j < kBoxHeight - 1; ++j) {
-                g.At(x, y + j) = 0x0322;
-                g.At(x + kBoxWidth - 1, y + j) = 0x0323;
-            }
-            g.At(x, y) = 0x0324;
-            g.At(x + kBoxWidth - 1, y) = 0x0325;
-            g.At(x, y + kBoxHeight - 1) = 0x0326;
-            g.At(x + kBoxWidth - 1, y + kBoxHeight - 1) = 0x0327;
-            const char* word = "Step";
-            for (int i = 0; i < 4; ++i) g.At(x + 2 + i, y + 2) = uint16_t(word[i]);
-        }
-    return g;
-}
-
 void PutBox(CGrid& g, int x, int y)
 {
     for (int i = 1; i < kBoxWidth - 1; ++i) {
@@ -75,6 +51,18 @@ void PutBox(CGrid& g, int x, int y)
     g.At(x + kBoxWidth - 1, y) = 0x0325;
     g.At(x, y + kBoxHeight - 1) = 0x0326;
     g.At(x + kBoxWidth - 1, y + kBoxHeight - 1) = 0x0327;
+}
+
+// Boxes of 8 x 5 cells two cells apart, "Step" in each.
+CGrid Boxes()
+{
+    CGrid g(kWidth, kHeight);
+    for (int y = 0; y + kBoxHeight <= kHeight; y += kBoxHeight + 2)
+        for (int x = 0; x + kBoxWidth <= kWidth; x += kBoxWidth + 2) {
+            PutBox(g, x, y);
+            for (int i = 0; i < 4; ++i) g.At(x + 2 + i, y + 2) = uint16_t("Step"[i]);
+        }
+    return g;
 }
 
 // Tiles of 20 x 8 cells: a box with a word, an arrow from it to the next tile's box, a word of
