@@ -94,6 +94,7 @@ SHORT CConvertJob::Run()
         }
         if (result == crDONE) {
             gShapePen.thickness = gScaleX < sfixed(1) || gScaleY < sfixed(1) ? 1 : 2;
+            const DWORD told = NoMemoryShownQty();
             ScanShapes();
             ScanLines();
             ScanCustomShapes();
@@ -101,8 +102,9 @@ SHORT CConvertJob::Run()
             ScanFreeText();
             // The import is no step to undo.
             pChart->Commit();
-            // The chart opens with what could be made; what could not is said once.
-            if (gConvertObjectLost) gMessages.MessageArg(msgNO_MEMORY, nullptr, mbOK);
+            // The chart opens with what could be made; what could not is said once, unless
+            // what ran out of memory said it already.
+            if (gConvertObjectLost && NoMemoryShownQty() == told) gMessages.MessageArg(msgNO_MEMORY, nullptr, mbOK);
         }
         GetConvertView().EndWait();
         GetConvertView().DestroyDialog(gConvertDlg);

@@ -30,6 +30,7 @@ void ShowConvertString(WORD id, BOOL& shown, long arg = 0)
 
 const CPoint16 kBreakPoint(-1, -1);
 bool IsBreak(CPoint16 p) { return p == kBreakPoint; }
+CPoint16 GlyphPoint(const TCustGlyph& g, int i) { return CPoint16(g.points[i].x, g.points[i].y); }
 
 CPoint16 Moved(CPoint16 p, SHORT side, int by)
 {
@@ -249,7 +250,7 @@ BOOL CCustVectorDeque::TryAttach(const TCustGlyph& g, BOOL plain, int& mode)
     const SHORT d = fTail ? tailDir : headDir, k = fTail ? tailKind : headKind;
     const CPoint16 end = EndPoint(fTail);
     auto attaching = [&](BOOL byEntry) {
-        CPoint16 p = g.points[byEntry ? 0 : g.pointQty - 1];
+        const TGlyphPoint& p = g.points[byEntry ? 0 : g.pointQty - 1];
         return CPoint16(int16_t(p.x + origin.x), int16_t(p.y + origin.y));
     };
     auto position = [&](BOOL byEntry) { return Moved(end, d, 1) == attaching(byEntry); };
@@ -294,7 +295,7 @@ void CCustVectorDeque::Join(const TCustGlyph& g, int mode)
     }
     // From the attaching point to the free end.
     const int n = g.pointQty;
-    for (int i = mode == jmMERGE ? 1 : 0; i < n; ++i) AddPoint(g.points[fByEntry ? i : n - 1 - i], fTail);
+    for (int i = mode == jmMERGE ? 1 : 0; i < n; ++i) AddPoint(GlyphPoint(g, fByEntry ? i : n - 1 - i), fTail);
     SHORT& dir = fTail ? tailDir : headDir;
     SHORT& kind = fTail ? tailKind : headKind;
     dir = fByEntry ? g.exitSide : g.entrySide;
@@ -329,7 +330,7 @@ const CCustStep* CCustVectorDeque::AddChar(const CCustCell& cell)
         tailKind = g->exitKind;
         minX = maxX = cell.x;
         minY = maxY = cell.y;
-        for (int i = 0; i < g->pointQty; ++i) AddPoint(g->points[i], 1);
+        for (int i = 0; i < g->pointQty; ++i) AddPoint(GlyphPoint(*g, i), 1);
         fFirstChar = 0;
     } else {
         int mode;

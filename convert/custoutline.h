@@ -7,19 +7,13 @@
 #include "core/virtual.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/wintypes.h"
+#include "resources/glyphtables.h"
 
 // Sides of a cell: 0 none, 1 left, 2 top, 3 right, 4 bottom.
 enum : SHORT { csNONE = 0, csLEFT = 1, csTOP = 2, csRIGHT = 3, csBOTTOM = 4 };
 
-struct TCustGlyph {
-    WORD code;
-    signed char entrySide, entryKind;
-    signed char exitSide, exitKind;
-    BYTE fComposite;
-    BYTE group;       // 1 filled blocks, 2 big-letter halves, 3 line figures
-    BYTE pointQty;    // breaks included
-    const CPoint16* points;   // (-1, -1) is a break
-};
+// A glyph: its sides, kinds, composite bit, group and points, breaks (-1, -1) included.
+using TCustGlyph = TGlyphRecord;
 
 // The glyph of a character, or null. A code of a custom page outside its page's range reports
 // 2603 (once an import) and has none; any other page has none.

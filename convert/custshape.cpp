@@ -14,8 +14,11 @@
 #include "core/shapeobj.h"
 #include "core/symbol.h"
 #include "core/symdict.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/metafile.h"
+#include "platform/gdi/objects.h"
 #include "platform/kernel/resstr.h"
+#include "platform/user/resource.h"
 #include "resources/strids.h"
 
 namespace {
@@ -82,9 +85,27 @@ private:
 };
 
 // The 68-byte picture block of a custom symbol: 22 x 16 pixels, four bytes a row.
-enum { kPictureWidth = 22, kPictureHeight = 16, kPictureBytes = 68 };
+enum { kPictureId = 990, kPictureWidth = 22, kPictureHeight = 16, kPictureBytes = 68 };
 
 }  // namespace
+
+CCustShapeFinder::CCustShapeFinder()
+{
+    HBITMAP bm = LoadBitmap(1, MAKEINTRESOURCE(kPictureId));
+    if (!bm) return;
+    if (GetObject(bm, sizeof pictureInfo, &pictureInfo) == int(sizeof pictureInfo) && pictureInfo.bmHeight > 0 &&
+        pictureInfo.bmWidthBytes > 0 && pictureInfo.bmWidthBytes * pictureInfo.bmHeight <= 0xFFFF) {
+        pictureBytes = WORD(pictureInfo.bmWidthBytes * pictureInfo.bmHeight);
+        pPictureBits = static_cast<BYTE*>(BCAllocMem(pictureBytes));
+        if (pPictureBits && GetBitmapBits(bm, pictureBytes, pPictureBits) != LONG(pictureBytes)) {
+            BCFreeMem(pPictureBits);
+            pPictureBits = nullptr;
+        }
+    }
+    DeleteObject(bm);
+}
+
+CCustShapeFinder::~CCustShapeFinder() { BCFreeMem(pPictureBits); }
 
 void CCustShapeFinder::Scan(CChartFileReader& reader, CChart& chart)
 {
@@ -183,7 +204,11 @@ CSymbol* CCustShapeFinder::NewCustomSymbol(const CCustCharArray& cells)
 BOOL CCustShapeFinder::BuildShape(CCustCharArray& cells)
 {
     CCustVectorDeque* deque = new CCustVectorDeque;
-    CSymbol* sym = deque ? NewCustomSymbol(cells) : nullptr;
+    if (!deque) {
+        gConvertObjectLost = 1;
+        return 0;
+    }
+    CSymbol* sym = NewCustomSymbol(cells);
     if (!sym) {
         delete deque;
         return 0;
@@ -217,7 +242,11 @@ BOOL CCustShapeFinder::BuildShape(CCustCharArray& cells)
     }
     delete deque;
 
+    // The 68-byte block: width, height, then the picture's 64 bytes of rows.
     BYTE picture[kPictureBytes] = {kPictureWidth, 0, kPictureHeight, 0};
+    if (pPictureBits && pictureInfo.bmWidth == kPictureWidth && pictureInfo.bmHeight == kPictureHeight &&
+        pictureBytes == kPictureBytes - 4)
+        std::memcpy(picture + 4, pPictureBits, pictureBytes);
     CObject* obj = sym->PrimitiveQty() && sym->SetDetail(picture) ? CObject::CreateByType(otSHAPE) : nullptr;
     CShapeObj* shape = obj ? obj->AsShape() : nullptr;
     if (!shape || !shape->SetSymbol(sym)) {

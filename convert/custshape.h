@@ -4,6 +4,7 @@
 // or as a picture of it.
 #pragma once
 #include "convert/shapefind.h"
+#include "platform/gdi/gditypes.h"
 #include "core/switches.h"   // gSwitchMeta: "/meta" keeps custom figures shapes of their own symbols
 
 class CCustCharArray;
@@ -14,6 +15,11 @@ class CSymbol;
 
 class CCustShapeFinder : public CShapeFinder {
 public:
+    // Reads the symbol picture, bitmap 990, once; without it the symbols carry a blank one.
+    CCustShapeFinder();
+    ~CCustShapeFinder();
+    CCustShapeFinder(const CCustShapeFinder&) = delete;
+    CCustShapeFinder& operator=(const CCustShapeFinder&) = delete;
     void Scan(CChartFileReader& reader, CChart& chart);
     void DoShape(int x, int y);
     // The figure from the start cell into the array; its cells are consumed.
@@ -24,4 +30,7 @@ public:
     CSymbol* NewCustomSymbol(const CCustCharArray& cells);
 
     WORD code = 0;
+    BYTE* pPictureBits = nullptr;   // the picture's rows; owned
+    BITMAP pictureInfo{};
+    WORD pictureBytes = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "convert/cellscale.h"
 #include "convert/chartreader.h"
+#include "convert/convstate.h"
 #include "core/ctext.h"
 #include "core/prefs.h"
 #include "core/sfont.h"
@@ -58,6 +59,8 @@ CTextConverter::CTextConverter(CChartFileReader& reader, CChart& chart)
       fontIndex()
 {
     fFontsOk = SetupFonts();
+    // Without its fonts no text can be made: the job tells of the loss once at its end.
+    if (!fFontsOk) gConvertObjectLost = 1;
 }
 
 CTextConverter::~CTextConverter()
@@ -194,7 +197,9 @@ CText* CTextConverter::FillText(const CTextRange* ranges, int count, const CVirt
 {
     CTextStream* stream = new CTextStream(origin, text);
     if (!stream || !stream->IsValid()) {
+        // Short of memory the text is lost: the job tells so once at its end.
         delete stream;
+        gConvertObjectLost = 1;
         return nullptr;
     }
     stream->background = 0;
@@ -269,6 +274,7 @@ CText* CTextConverter::FillText(const CTextRange* ranges, int count, const CVirt
     } else if (!nothingDrawn) {
         MarkRanges(ranges, count);
         made = stream->MakeText();
+        if (!made) gConvertObjectLost = 1;
     }
     delete stream;
     return made;

@@ -176,12 +176,19 @@ int CMessageService::ShowPlainBox(MessageRecord* pRecord, SHORT helpContext, WOR
     return Present(pRecord, helpContext, hOwner);
 }
 
+namespace {
+DWORD sNoMemoryShown = 0;
+}  // namespace
+
+DWORD NoMemoryShownQty() { return sNoMemoryShown; }
+
 int CMessageService::Present(MessageRecord* pRecord, SHORT helpContext, WORD hOwner)
 {
     pRecord->helpContext = helpContext;
     char caption[91];
     char text[256];
     WORD id = pRecord->messageId;
+    if (id == msgNO_MEMORY) ++sNoMemoryShown;
     if (id == msgLOW_MEMORY || id == msgNO_MEMORY) {
         lstrcpyn(caption, kLowMemoryCaption, sizeof caption);
         lstrcpyn(text, id == msgLOW_MEMORY ? kLowMemoryText : kNoMemoryText, sizeof text);

@@ -81,6 +81,10 @@ int  LastShownHelp();                              // -1 until help was shown
 // gives '%'. A missing or mismatched argument formats as nothing or 0. Answers the length.
 int FormatArgs(char* out, int size, const char* format, const CMsgArg* args, int argQty);
 
+// How often the out-of-memory box (3499) has been shown in this process: a long task that tells
+// of its losses at its end says so only when nothing has told it yet.
+DWORD NoMemoryShownQty();
+
 class CMessageService {
 public:
     int ShowMessage(MessageRecord* pRecord, WORD hOwner = 0);

@@ -8,10 +8,11 @@
 #include "core/cchart.h"
 #include "core/poly.h"
 #include "resources/strids.h"
-#include "tests/convert/convworld.h"
+#include "tests/convert/custworld.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,16 +76,7 @@ std::vector<std::string> Outlines(const std::vector<Cell>& cells)
     return out;
 }
 
-class Outline : public CConvertWorld {
-protected:
-    void SetUp() override
-    {
-        CConvertWorld::SetUp();
-        CChart chart;
-        CConvertJob pens(nullptr, &chart);
-        ResetCustMessages();
-    }
-};
+using Outline = CCustomWorld;
 
 }  // namespace
 
@@ -105,6 +97,10 @@ TEST_F(Outline, FiguresChained)
         {"strokes that face each other apart break the figure, the curved end gets its stub",
          {{0, 1, 0x322}, {0, 0, 0x32C}},
          {"(-6,30)(-6,0)(-3,-1)(0,-7)(2,-10)(4,-12)(6,-15)(8,-18)(9,-18) | m0 1 m2 3 4 5 6 7 8 | -9,-31,10,31 pen 2"}},
+        {"a composite cell is drawn twice: its first stroke, then the second it left in the cell",
+         {{0, 0, 0x270}},
+         {"(-6,15)(-6,-15) | m0 1 | -9,-15,10,16 pen 2",
+          "(-6,-15)(-6,-14)(-4,-9)(0,-6)(3,-4)(6,-2)(9,0) | m0 1 2 3 4 5 6 | -9,-15,10,16 pen 2"}},
         {"one cell", {{0, 0, 0x320}}, {"(-9,-12)(9,-12) | m0 1 | -9,-15,10,16 pen 2"}},
         {"a big-letter half keeps width 2", {{0, 0, 0x520}}, {"(9,-11)(-2,-11)(-2,11)(9,11) | m0 1 2 3 | -9,-15,10,16 pen 2"}},
     };
@@ -144,6 +140,12 @@ TEST_F(Outline, CompositesAndTheOutOfRangeReport)
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "tests/convert/gridreader.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/resource.h"
+#include "platform/user/resource.h"
+
+#include <cstring>
 
 TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
 {
@@ -152,7 +154,8 @@ TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
                                              {'J', 0x327}, {'_', 0x321}, {'L', 0x326}, {'|', 0x322}};
     // A ring, a cell touching it at a corner, and two lone cells of one size.
     auto reader = ReaderOf(FromArt({"r-q   ", "| !   ", "L_J   ", "   -  ", "      ", "- -   "}, legend));
-    CChart chart;
+    auto closing = std::make_unique<CChart>();
+    CChart& chart = *closing;
     gSwitchMeta = 1;
     gCustomCount = 0;
     const int before = gSymbolDict.Count();
@@ -173,12 +176,35 @@ TEST_F(Outline, FiguresBecomeShapesOfTheirOwnSymbols)
                                               "Custom Character Shape 1 -9,-15,10,16 outlines 1",
                                               "Custom Character Shape 1 #2 -9,-15,10,16 outlines 1"}));
     EXPECT_EQ(gCustomCount, 3);
+    // Each symbol carries the picture of bitmap 990: 22 x 16, one bit a pixel, 4 bytes a row.
+    HBITMAP bm = LoadBitmap(1, MAKEINTRESOURCE(990));
+    ASSERT_TRUE(bm);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(bm, sizeof info, &info), int(sizeof info));
+    EXPECT_EQ(info.bmWidth, 22);
+    EXPECT_EQ(info.bmHeight, 16);
+    EXPECT_EQ(info.bmWidthBytes, 4);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    BYTE rows[64];
+    ASSERT_EQ(GetBitmapBits(bm, sizeof rows, rows), 64);
+    DeleteObject(bm);
+    for (CObjIter it(chart); CObject* obj = it.Next();) {
+        const BYTE* detail = obj->AsShape()->GetSymbol()->GetDetail();
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail[0] | detail[1] << 8, 22);
+        EXPECT_EQ(detail[2] | detail[3] << 8, 16);
+        EXPECT_EQ(std::memcmp(detail + 4, rows, sizeof rows), 0);
+    }
+    EXPECT_NE(std::memcmp(rows, rows + 4, 4), 0);   // the picture is drawn, not blank
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             if (reader->Cell(x, y) != 0x20) {
                 EXPECT_TRUE(reader->Cell(x, y) & cmUSED) << x << "," << y;
             }
     EXPECT_EQ(gSymbolDict.Count(), before + 3);
+    // Closing the chart gives the symbols back: the dictionary holds what it held before.
+    closing.reset();
+    EXPECT_EQ(gSymbolDict.Count(), before);
 }
 
 // Without "/meta" each figure is recorded as a metafile picture of its shape, at the shape's

@@ -10,6 +10,7 @@
 #include "core/sessionstamp.h"
 #include "core/settings.h"
 #include "core/sharedfile.h"
+#include "core/switches.h"
 #include "tests/cedit/chartpng.h"
 #include "tests/convert/chartdump.h"
 #include "tests/convert/convworld.h"
@@ -57,6 +58,12 @@ CGrid Flowchart()
     // A diagonal after a dotted run.
     g.At(22, 13) = 0x220;
     PutCells(g, 22, 12, {0x261, 0x260});
+    // Custom figures: a curve and edges no rule knows, a filled block, a composite cell.
+    PutCells(g, 25, 15, {0x32C, 0x320, 0x320, 0x325});
+    PutCells(g, 25, 16, {0x322, 0x20, 0x20, 0x323});
+    PutCells(g, 25, 17, {0x20, 0x20, 0x321, 0x327});
+    g.At(28, 20) = 0x570;
+    g.At(25, 21) = 0x270;
     // Text of every style.
     Put(g, 1, 19, 0, "Plain text");
     Put(g, 14, 19, 1, "Bold");
@@ -101,6 +108,7 @@ protected:
 struct Variant {
     const char* name;
     CHeader header;
+    SHORT meta;   // "/meta": custom figures stay shapes of their own symbols
 };
 
 }  // namespace
@@ -110,9 +118,11 @@ TEST_F(Import, WholeChartsToTheirGoldenTextAndPicture)
     CHeader landscape;
     landscape.orientation = 1;
     landscape.cellSize = 2;
-    const Variant variants[] = {{"import-portrait", CHeader()}, {"import-landscape", landscape}};
+    const Variant variants[] = {
+        {"import-portrait", CHeader(), 0}, {"import-landscape", landscape, 0}, {"import-meta", CHeader(), 1}};
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
+        gSwitchMeta = v.meta;
         std::string path = File(std::string(v.name) + ".tdd", Tdd(Flowchart(), v.header));
         std::string dump;
         CPixels picture;
@@ -145,6 +155,7 @@ TEST_F(Import, WholeChartsToTheirGoldenTextAndPicture)
         EXPECT_EQ(DescribeChart(third), dump);
         EXPECT_EQ(chartpng::ReadFile(Save(third, std::string(v.name) + "-third.tdc")), chartpng::ReadFile(again));
     }
+    gSwitchMeta = 0;
 }
 
 TEST_F(Import, AMovedShapeTakesItsLinesAlong)

@@ -1,7 +1,7 @@
 // The conversion job: its results and the one message each gives through the open routine's
 // import, the progress it shows at each stage, the page of a chart without shapes, the shape pen
 // at a reduced scale, every file cut short ending with one message at most, and every allocation
-// failing in turn leaving nothing behind.
+// failing in turn leaving nothing behind and any object it costs told by one 3499.
 #include "cedit/cliprender.h"
 #include "convert/convjob.h"
 #include "convert/convopen.h"
@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace v3chart;
 
 namespace {
@@ -23,6 +25,22 @@ const std::map<char, uint16_t> kBox = {{'<', 0x0324}, {'>', 0x0325}, {'[', 0x032
 CGrid TwoBoxes()
 {
     return FromArt({"<--->  <->", "(Hi )  ( )", "[___]  [_]", "", " note"}, kBox);
+}
+
+// Two boxes, a line between them, a custom figure and a word of text.
+CGrid SmallImport()
+{
+    std::map<char, uint16_t> legend = kBox;
+    legend['='] = 0x0231;
+    legend['c'] = 0x032C;
+    return FromArt({"<->   <->", "( )===( )", "[_]   [_]", "", " note  c"}, legend);
+}
+
+int ObjectQty(CChart& chart)
+{
+    int n = 0;
+    for (CObjIter it(chart); it.Next();) ++n;
+    return n;
 }
 
 class Job : public CConvertWorld {
@@ -210,9 +228,17 @@ TEST_F(Job, CutShortAtEveryOffsetOneMessageAtMost)
 
 TEST_F(Job, EveryAllocationFailingLeavesNothingBehind)
 {
-    std::string path = File("two.tdd", Tdd(TwoBoxes()));
+    std::string path = File("small.tdd", Tdd(SmallImport()));
     // What the first dialog of the process keeps for the next ones is made first.
     WarmUp();
+    int whole = 0;
+    {
+        CChart chart;
+        ASSERT_TRUE(ConvertChartFile(path.c_str(), chart));
+        whole = ObjectQty(chart);
+        ASSERT_EQ(whole, 5);   // two shapes, the line, the figure's picture, the text
+        ClearShownMessages();
+    }
     // Each allocation of an import fails in turn, up to past its last one. Every round has a text
     // port of its own, so that the fonts it keeps go with it.
     BOOL quiet = 0;
@@ -231,6 +257,15 @@ TEST_F(Job, EveryAllocationFailingLeavesNothingBehind)
             EXPECT_LE(ShownMessageQty(), 2) << "allocation " << n;
             if (!ok) {
                 EXPECT_GE(ShownMessageQty(), 1) << "allocation " << n;
+            } else {
+                // An object lost is told once, after the last stage, by 3499; nothing is lost
+                // without it.
+                std::vector<int> shown = Shown();
+                const long told = std::count(shown.begin(), shown.end(), int(msgNO_MEMORY));
+                EXPECT_LE(told, 1) << "allocation " << n;
+                if (ObjectQty(chart) < whole) {
+                    EXPECT_EQ(told, 1) << "allocation " << n;
+                }
             }
             quiet = ok && ShownMessageQty() == 0;
         }

@@ -333,3 +333,73 @@ TEST_F(Connection, EndsOntoWhatTheyTouch)
     offShadowed->GetBounds(b, 1);
     EXPECT_EQ(b.right, 350);
 }
+
+// A horizontal pass through a joining crossing of the 0x2_ set leaves its vertical glyph: 0x220
+// by a kind-1 line, 0x230 (the next set's) by a kind-2 one, for the vertical line to find.
+TEST_F(LineStage, AJoiningCrossingLeftForTheOtherPass)
+{
+    struct {
+        const char* row;
+        WORD left;
+    } cases[] = {{"aaja", 0x220}, {"--j-", 0x230}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        // The run passes whole; the glyph left is found again as a vertical line of its own.
+        Lines lines = Trace({"    ", c.row, "    "});
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(0, 16), "(0,46)(75,46) ca");
+        EXPECT_EQ(Cell(2, 1) & 0x0FFF, c.left);
+    }
+}
+
+// A zigzag of corners, two rows a turn, gives a vertex a cell: its trace ends its line where the
+// points reach 32767, and the cells after it are traced on as further lines.
+TEST_F(LineStage, AZigzagPastTheMostPointsEndsItsLineThere)
+{
+    std::vector<std::string> art = {"-q"};
+    for (int y = 1; y < 16400; ++y) art.push_back(y % 2 ? "rJ" : "Lq");
+    reader = ReaderOf(FromArt(art, kLegend));
+    CChart chart;
+    { CConvertJob pens(nullptr, &chart); }
+    CLineTracer tracer;
+    tracer.Scan(*reader, chart);
+    std::vector<int> counts;
+    CObjIter it(chart);
+    while (CObject* obj = it.Next())
+        if (CLineObj* line = obj->AsLine()) counts.push_back(line->GetPointQty());
+    ASSERT_GE(counts.size(), 2u);
+    // The trace stops once a point more would leave no room for its last one.
+    EXPECT_GE(counts[0], 32766);
+    int total = 0;
+    for (int n : counts) {
+        EXPECT_LE(n, 32767);
+        total += n;
+    }
+    EXPECT_GE(total, 2 * 16400 - 1);
+}
+
+#include "convert/custshape.h"
+#include "core/objmeta.h"
+
+// A custom figure made a picture takes line ends as other objects do: an end 10 units off its
+// frame is found at 18 units and attached; a picture answers the lengthened end where that lies
+// inside it, 8 units within the frame.
+TEST_F(Connection, AnEndOntoACustomPicture)
+{
+    auto reader = ReaderOf(FromArt({"<->", "( )", "[_]"}, {{'<', 0x324}, {'-', 0x320}, {'>', 0x325}, {'(', 0x322},
+                                                           {')', 0x323}, {'[', 0x326}, {'_', 0x321}, {']', 0x327}}));
+    gSwitchMeta = 0;
+    CCustShapeFinder finder;
+    finder.Scan(*reader, chart);
+    CObjIter it(chart);
+    CObject* picture = it.Next();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->GetType(), WORD(otMETAFILE));
+    CVirtRect frame;
+    picture->GetFrame(frame);
+    const int16_t y = int16_t((frame.top + frame.bottom) / 2);
+    CLineObj* line = Line({{int16_t(frame.right + 100), y}, {int16_t(frame.right + 10), y}});
+    Connect();
+    ASSERT_EQ(line->GetDestObject(), picture);
+    EXPECT_EQ(line->GetPoint(1), CPoint16(int16_t(frame.right - 8), y));
+}
