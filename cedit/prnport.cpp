@@ -7,7 +7,6 @@
 
 namespace {
 
-
 CPrinterPort gServicePort;
 CPrinterPort* gpPrinterPort = &gServicePort;
 
@@ -61,6 +60,16 @@ HDC CPrinterPort::CreateIC(const char* driver, const char* device, const char* p
 }
 
 HDC CPrinterPort::ChoosePrinterDC() { return nullptr; }
+
+int CPrinterPort::StartDoc(HDC dc, const DOCINFO* info) { return ::StartDoc(dc, info); }
+
+int CPrinterPort::StartPage(HDC dc) { return ::StartPage(dc); }
+
+int CPrinterPort::EndPage(HDC dc) { return ::EndPage(dc); }
+
+int CPrinterPort::EndDoc(HDC dc) { return ::EndDoc(dc); }
+
+int CPrinterPort::AbortDoc(HDC dc) { return ::AbortDoc(dc); }
 
 CPrinterPort* GetPrinterPort() { return gpPrinterPort; }
 
