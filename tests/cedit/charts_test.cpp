@@ -1,12 +1,13 @@
 // Charts in windows, run in the editor offscreen: how many windows, their names, opening a
 // chart that is open already, Save As against each kind of file (and failing at each step),
-// the view's pixels, scrolling and zoom on a fake clock, the ruler ticks, the margins typed in
-// the chart setup and the Create Link page field.
+// the view's pixels, its keys, scrolling and zoom on a fake clock, the ruler ticks, the margins
+// typed in the chart setup and the Create Link page field.
 #include "tests/cedit/shellfixture.h"
 #include "cedit/chartview.h"
 #include "cedit/filedlgs.h"
 #include "cedit/rulers.h"
 #include "cedit/setupdlg.h"
+#include "cedit/task.h"
 #include "core/cobject.h"
 #include "core/shapeobj.h"
 #include "platform/gdi/gdi.h"
@@ -404,6 +405,89 @@ TEST_F(ChartsTest, ASelectedObjectInvalidatesRoomForItsHandles)
     EXPECT_EQ(plain.bottom, 3);
     EXPECT_EQ(selected.left, -7);
     EXPECT_EQ(selected.bottom, 8);
+}
+
+std::vector<std::string>& TaskSaw()
+{
+    static std::vector<std::string> v;
+    return v;
+}
+
+// A tool task that notes the commands and characters offered to it and takes the commands.
+class CNotingTask : public CTask {
+public:
+    CNotingTask() : CTask(nullptr) {}
+    SHORT Command(SHORT c) override
+    {
+        TaskSaw().push_back("command " + std::to_string(c));
+        return 1;
+    }
+    SHORT CharKey(SHORT ch, LONG) override
+    {
+        TaskSaw().push_back("char " + std::to_string(ch));
+        return 0;
+    }
+    static CTask* Make() { return new CNotingTask; }
+};
+
+TEST_F(ChartsTest, TheViewsKeys)
+{
+    TaskSaw().clear();
+    const struct {
+        UINT vk, mods;
+        const char* saw;   // what reaches the task through the frame
+    } commands[] = {
+        {'Z', MK_CONTROL, "command 520"},
+        {VK_OEM_PERIOD, MK_CONTROL, "command 612"},
+        {VK_OEM_PLUS, MK_CONTROL, "command 614"},
+    };
+    std::vector<std::string> expected;
+    std::vector<int32_t> zooms;
+    SHORT insertBefore = 0, insertAfter = 0;
+    BOOL toolDuringDrag = 0, toolAfterEsc = 1;
+    std::vector<TStep> steps {Ready(), Do([] {
+                                  SetToolTaskMaker(1, CNotingTask::Make);
+                                  gApp.pFrame->SetTool(1);
+                                  CChartView* v = Active()->GetView();
+                                  SetFocus(v->GetHandle());
+                                  v->SetZoom(sfixed(1));
+                              })};
+    for (const auto& c : commands) {
+        expected.push_back(c.saw);
+        steps.push_back(Do([c] { Key(c.vk, c.mods); }));
+    }
+    auto zoom = [&zooms] { zooms.push_back(Active()->GetView()->GetDevice().GetZoom().GetRaw()); };
+    steps.push_back(Do([] { Key(VK_ADD); }));
+    steps.push_back(Do([=] { zoom(); Key(VK_SUBTRACT); }));
+    steps.push_back(Do([&, zoom] {
+        zoom();
+        insertBefore = gSession.fInsertMode;
+        Key(VK_INSERT);
+    }));
+    steps.push_back(Do([&] {
+        insertAfter = gSession.fInsertMode;
+        Active()->GetView()->fButtonDown = 1;   // a drag goes on: Esc is the task's
+        Key(VK_ESCAPE);
+    }));
+    steps.push_back(Do([&] {
+        toolDuringDrag = gApp.pFrame->GetToolTask() != nullptr;
+        Active()->GetView()->fButtonDown = 0;
+        Key(VK_ESCAPE);
+    }));
+    steps.push_back(Do([&] { toolAfterEsc = gApp.pFrame->GetToolTask() != nullptr; }));
+    steps.push_back(ExitQuietly());
+    for (const TStep& s : steps) Steps().push_back(s);
+    Script({});
+    EXPECT_EQ(Run({}), 0);
+    SetToolTaskMaker(1, nullptr);
+    // Ctrl+Z is never a character for the task: it is the Undo command. Gray + and - and the
+    // first Esc still bring their characters; the second Esc removed the task first.
+    for (const char* ch : {"char 43", "char 45", "char 27"}) expected.push_back(ch);
+    EXPECT_EQ(TaskSaw(), expected);
+    EXPECT_EQ(zooms, (std::vector<int32_t> {98304, 65536}));   // one step in, one out
+    EXPECT_EQ(insertAfter, insertBefore ? 0 : 1);
+    EXPECT_TRUE(toolDuringDrag);
+    EXPECT_FALSE(toolAfterEsc);
 }
 
 TEST_F(ChartsTest, ScrollingStepsOnTheClockAndStopsAtTheFarEdge)
