@@ -34,8 +34,7 @@ public:
                          const void* pDevMode);
     virtual HDC CreateIC(const char* driver, const char* device, const char* port,
                          const void* pDevMode);
-    // The Print dialog run for its DC alone (PD_RETURNDC); 0 when cancelled or not there
-    // (always 0 until the Print dialog exists).
+    // The standard Print dialog run for its DC alone (PD_RETURNDC); 0 when cancelled.
     virtual HDC ChoosePrinterDC();
     // A print job's document and pages on a printer DC: 1 or an SP_ code, as StartDoc,
     // StartPage, EndPage, EndDoc and AbortDoc answer.
