@@ -4,11 +4,13 @@
 // typed in the chart setup and the Create Link page field.
 #include "tests/cedit/shellfixture.h"
 #include "cedit/chartview.h"
+#include "cedit/endcapdlg.h"
 #include "cedit/filedlgs.h"
 #include "cedit/rulers.h"
 #include "cedit/setupdlg.h"
 #include "cedit/task.h"
 #include "core/cobject.h"
+#include "core/endcapmgr.h"
 #include "core/shapeobj.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/dosfile.h"
@@ -488,6 +490,49 @@ TEST_F(ChartsTest, TheViewsKeys)
     EXPECT_EQ(insertAfter, insertBefore ? 0 : 1);
     EXPECT_TRUE(toolDuringDrag);
     EXPECT_FALSE(toolAfterEsc);
+}
+
+// Each item of the end-cap lists is its cap's picture: a monochrome bitmap copied in the
+// item's colours, so its clear pixels are the list's background and the others its text.
+TEST_F(ChartsTest, TheEndcapListsShowEachCapsPicture)
+{
+    int misses = -1, ticks = 0;
+    Script({Ready(), Do([] {
+                CVector<BYTE> caps(4, 4);
+                caps.Add(0);
+                caps.Add(16);
+                caps.Add(5);
+                CEndcapDialog dialog(gApp.pFrame, &caps);
+            }),
+            Until([&] { return ++ticks > 5; }),   // the lists are painted
+            OnDialog(110, [&](HWND d) {
+                HWND list = GetDlgItem(d, 110);
+                HDC dc = ::GetDC(list);
+                SHORT w = 0, h = 0;
+                gEndCapMgr.GetBitmapSize(w, h);
+                COLORREF fore = GetSysColor(COLOR_WINDOWTEXT), back = GetSysColor(COLOR_WINDOW);
+                misses = 0;
+                // Items 1 and 2 (caps 16 and 5) are not selected.
+                for (int item : {1, 2}) {
+                    WORD cap = item == 1 ? 16 : 5;
+                    HBITMAP bm = gEndCapMgr.LoadBitmap(MAKEINTRESOURCE(1000 + cap));
+                    BITMAP info {};
+                    GetObject((HGDIOBJ)bm, sizeof info, &info);
+                    std::vector<BYTE> bits(size_t(info.bmWidthBytes) * size_t(h));
+                    GetBitmapBits(bm, LONG(bits.size()), bits.data());
+                    DeleteObject((HGDIOBJ)bm);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            bool clear = (bits[size_t(y * info.bmWidthBytes + x / 8)] >> (7 - x % 8)) & 1;
+                            if (GetPixel(dc, x, item * h + y) != (clear ? back : fore)) ++misses;
+                        }
+                }
+                ::ReleaseDC(list, dc);
+                PostMessage(d, WM_COMMAND, IDCANCEL, 0);
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(misses, 0);
 }
 
 TEST_F(ChartsTest, ScrollingStepsOnTheClockAndStopsAtTheFarEdge)
