@@ -429,6 +429,11 @@ public:
         TaskSaw().push_back("char " + std::to_string(ch));
         return 0;
     }
+    SHORT MouseDown() override
+    {
+        TaskSaw().push_back("press");
+        return 1;
+    }
     static CTask* Make() { return new CNotingTask; }
 };
 
@@ -490,6 +495,39 @@ TEST_F(ChartsTest, TheViewsKeys)
     EXPECT_EQ(insertAfter, insertBefore ? 0 : 1);
     EXPECT_TRUE(toolDuringDrag);
     EXPECT_FALSE(toolAfterEsc);
+}
+
+// A click into an inactive chart window only activates it; the next click reaches the task.
+TEST_F(ChartsTest, TheActivatingClickReachesNoTask)
+{
+    TaskSaw().clear();
+    CChartWindow* first = nullptr;
+    std::vector<std::string> afterFirst;
+    auto click = [](CChartWindow* w) {
+        POINT p {40, 40};
+        ClientToScreen(w->GetView()->GetHandle(), &p);
+        UserInjectMouse(WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        UserInjectMouse(WM_LBUTTONUP, p.x, p.y, 0);
+    };
+    Script({Ready(), Do([&] {
+                first = Active();
+                gApp.pFrame->Post(WM_COMMAND, 502, 0);   // a second chart, active now
+            }),
+            Until([&] { return gApp.pFrame->ChartCount() == 2 && Active() != first; }), Do([] {
+                SetToolTaskMaker(1, CNotingTask::Make);
+                gApp.pFrame->SetTool(1);
+            }),
+            Do([] { gApp.pFrame->Post(WM_COMMAND, 600, 0); }),   // side by side
+            Do([&] { click(first); }), Until([&] { return Active() == first; }),
+            Do([&] {
+                afterFirst = TaskSaw();
+                click(first);
+            }),
+            Until([] { return !TaskSaw().empty() && TaskSaw().back() == "press"; }), ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    SetToolTaskMaker(1, nullptr);
+    EXPECT_EQ(afterFirst, std::vector<std::string> {});
+    EXPECT_EQ(TaskSaw(), std::vector<std::string> {"press"});
 }
 
 // Each item of the end-cap lists is its cap's picture: a monochrome bitmap copied in the
