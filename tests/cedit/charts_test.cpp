@@ -11,9 +11,11 @@
 #include "cedit/task.h"
 #include "core/cobject.h"
 #include "core/endcapmgr.h"
+#include "core/prnsetup.h"
 #include "core/shapeobj.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/dosfile.h"
+#include "platform/print/queues.h"
 #include "resources/strids.h"
 
 #include <filesystem>
@@ -528,6 +530,61 @@ TEST_F(ChartsTest, TheActivatingClickReachesNoTask)
     SetToolTaskMaker(1, nullptr);
     EXPECT_EQ(afterFirst, std::vector<std::string> {});
     EXPECT_EQ(TaskSaw(), std::vector<std::string> {"press"});
+}
+
+// The chart setup on the built-in printer (margins of at least 1/4 inch): a printer
+// turned to landscape exchanges the margins, OK sets the canvas from the pages and the
+// printable size, and "Use minimum" of the margins notice raises every margin to the printer's.
+TEST_F(ChartsTest, ChartSetupTurnsTheMarginsSetsTheCanvasAndUsesTheMinimum)
+{
+    PrnSetTestQueues(nullptr, 0);
+    std::vector<LONG> shown;
+    CChartSetup turned, raised;
+    auto margins = [&shown](HWND d) {
+        for (WORD id : {912, 909, 911, 910}) shown.push_back(ParseMargin(GetDlgItemText(d, id).c_str()));
+    };
+    Script({Ready(), Do([] {
+                Active()->GetChart()->chartSetup.marginRect = CRect16(100, 50, 50, 75);
+                gApp.pFrame->Post(WM_COMMAND, 514, 0);
+            }),
+            OnDialog(940, [](HWND d) { PostMessage(d, WM_COMMAND, 940, 0); }),
+            OnDialog(1059, [](HWND d) {
+                CheckRadioButton(d, 1058, 1059, 1059);
+                PostMessage(d, WM_COMMAND, IDOK, 0);
+            }),
+            OnDialog(940, [&](HWND d) {
+                margins(d);
+                PostMessage(d, WM_COMMAND, IDOK, 0);
+            }),
+            Until([] { return !FrontDialog(); }), Do([&] {
+                turned.Assign(Active()->GetChart()->chartSetup);
+                Active()->GetChart()->chartSetup.marginRect = CRect16(10, 10, 10, 10);
+                gApp.pFrame->Post(WM_COMMAND, 514, 0);
+            }),
+            OnDialog(940, [](HWND d) { PostMessage(d, WM_COMMAND, IDOK, 0); }),
+            OnDialog(9011, [](HWND d) { PostMessage(d, WM_COMMAND, 9011, MAKELPARAM(GetDlgItem(d, 9011), BN_CLICKED)); }),
+            Until([] { return !FrontDialog(); }), Do([&] { raised.Assign(Active()->GetChart()->chartSetup); }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    PrnSetTestQueues(nullptr, -1);
+    // Left, top, right, bottom: left with top and right with bottom exchanged.
+    EXPECT_EQ(shown, (std::vector<LONG> {50, 100, 75, 50}));
+    EXPECT_EQ(turned.orientation, 1);
+    EXPECT_EQ(turned.marginRect, CRect16(50, 100, 75, 50));
+    // The paper of the printer, landscape now: its width is the longer side.
+    LONG W = turned.paperWidth, H = turned.paperHeight;
+    EXPECT_GT(W, H);
+    EXPECT_EQ(turned.printableRect, CRect16(50, 100, SHORT(W - 75 - 1), SHORT(H - 50 - 1)));
+    EXPECT_EQ(turned.canvasWidth, (W - 125) * turned.pagesAcross * 3);
+    EXPECT_EQ(turned.canvasHeight, (H - 150) * turned.pagesDown * 3);
+    // The printer's own minimum, the odd unit at the right and the bottom.
+    SHORT l = 0, t = 0, r = 0, b = 0;
+    raised.pPrintInfo->GetMinMargins(l, t, r, b);
+    EXPECT_GE(l, 25);
+    EXPECT_EQ(raised.marginRect, CRect16(l, t, r, b));
+    EXPECT_EQ(raised.printableRect, CRect16(l, t, SHORT(W - r - 1), SHORT(H - b - 1)));
+    EXPECT_EQ(raised.canvasWidth, (W - l - r) * raised.pagesAcross * 3);
+    EXPECT_EQ(raised.canvasHeight, (H - t - b) * raised.pagesDown * 3);
 }
 
 // Each item of the end-cap lists is its cap's picture: a monochrome bitmap copied in the
