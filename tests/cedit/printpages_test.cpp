@@ -76,22 +76,9 @@ protected:
     std::string Job(CChart& chart, CPrintInfo& info, DWORD flags, WORD copies = 1, WORD blank = 0,
                     WORD from = 0, WORD to = 0)
     {
-        std::filesystem::remove(out);
         port.log.clear();
         port.corners.clear();
-        PRINTDLG pd;
-        pd.hDC = info.CreateDC();
-        EXPECT_NE(pd.hDC, nullptr);
-        pd.Flags = flags;
-        pd.nCopies = copies;
-        pd.nFromPage = from;
-        pd.nToPage = to;
-        pd.lCustData = blank;
-        pd.sOutput = out;
-        {
-            CPrintJob job(info, pd, &chart);
-        }
-        DeleteDC(pd.hDC);
+        recordport::RunJob(info, chart, out, flags, copies, blank, from, to);
         return port.log;
     }
     static std::vector<WORD> Shown()
@@ -229,17 +216,7 @@ TEST_F(PrintPages, SpoolerFailuresAndCancelEndTheDocument)
         fresh.cancelAtPage = c.cancel;
         SetPrinterPort(&fresh);
         ClearShownMessages();
-        std::filesystem::remove(out);
-        PRINTDLG pd;
-        pd.hDC = info.CreateDC();
-        ASSERT_NE(pd.hDC, nullptr);
-        pd.Flags = PD_COLLATE;
-        pd.nCopies = 2;
-        pd.sOutput = out;
-        {
-            CPrintJob job(info, pd, &chart);
-        }
-        DeleteDC(pd.hDC);
+        recordport::RunJob(info, chart, out, PD_COLLATE, 2);
         SetPrinterPort(&port);
         EXPECT_EQ(fresh.log, c.log) << c.log;
         EXPECT_EQ(Shown(), c.shown) << c.log;

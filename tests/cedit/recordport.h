@@ -2,9 +2,10 @@
 // job asks of it: "[" a document begun, each page as its number in the progress dialog and the
 // tags of the boxes drawn on it ("3C"; "3" for a page printed empty), "]" a document ended and
 // "x" one abandoned. On the way it can fail a call with a spooler result or press the progress
-// dialog's Cancel.
+// dialog's Cancel. And a print job run as the Print command hands it over.
 #pragma once
 #include "cedit/gdevice.h"
+#include "cedit/printinfo.h"
 #include "cedit/printjob.h"
 #include "cedit/prnport.h"
 #include "platform/gdi/gdi.h"
@@ -12,7 +13,10 @@
 #include "platform/user/user.h"
 #include "tests/core/testkinds.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,27 @@ inline CPageBox* PageBox(int32_t x, int32_t y, char tag)
     box->localBounds = CRect16(0, 0, 20, 20);
     box->tag = WORD(tag);
     return box;
+}
+
+// A job as the Print command hands it over: the printer's own DC, these settings, the PDF `out`
+// (removed first).
+inline void RunJob(CPrintInfo& info, CChart& chart, const std::string& out, DWORD flags, WORD copies = 1,
+                   WORD blank = 0, WORD from = 0, WORD to = 0)
+{
+    std::filesystem::remove(out);
+    PRINTDLG pd;
+    pd.hDC = info.CreateDC();
+    EXPECT_NE(pd.hDC, nullptr);
+    pd.Flags = flags;
+    pd.nCopies = copies;
+    pd.nFromPage = from;
+    pd.nToPage = to;
+    pd.lCustData = blank;
+    pd.sOutput = out;
+    {
+        CPrintJob job(info, pd, &chart);
+    }
+    if (pd.hDC) DeleteDC(pd.hDC);
 }
 
 class CRecordingPort : public CPrinterPort {
