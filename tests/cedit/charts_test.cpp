@@ -4,6 +4,8 @@
 // typed in the chart setup and the Create Link page field.
 #include "tests/cedit/shellfixture.h"
 #include "cedit/chartview.h"
+#include "cedit/datetime.h"
+#include "cedit/datetimedlg.h"
 #include "cedit/endcapdlg.h"
 #include "cedit/filedlgs.h"
 #include "cedit/rulers.h"
@@ -585,6 +587,77 @@ TEST_F(ChartsTest, ChartSetupTurnsTheMarginsSetsTheCanvasAndUsesTheMinimum)
     EXPECT_EQ(raised.printableRect, CRect16(l, t, SHORT(W - r - 1), SHORT(H - b - 1)));
     EXPECT_EQ(raised.canvasWidth, (W - l - r) * raised.pagesAcross * 3);
     EXPECT_EQ(raised.canvasHeight, (H - t - b) * raised.pagesDown * 3);
+}
+
+// The Insert Date/Time dialog offers the short date, the long date and the time, the first
+// selected; OK answers the line chosen, Cancel nothing. The Create Link dialog reads its page
+// field as a page number, 1 for anything that is none.
+TEST_F(ChartsTest, TheInsertDateTimeAndCreateLinkDialogs)
+{
+    const struct {
+        int select;   // -1: the list as it opened
+        WORD button;
+        int result, chosen;
+    } dates[] = {{-1, IDOK, 1, 0}, {2, IDOK, 1, 2}, {1, IDCANCEL, 0, 0}};
+    const struct {
+        const char* page;
+        WORD number;
+    } pages[] = {{"", 1}, {"0", 1}, {"x", 1}, {"7", 7}};
+    std::vector<std::vector<std::string>> lines;
+    std::vector<int> results, chosen, helpDuring;
+    std::vector<WORD> numbers;
+    std::string today = CDateTime().ShortDate(), longToday = CDateTime().LongDate();
+    std::string target = WriteChart("Target.TDC");
+    std::vector<TStep> steps {Ready()};
+    for (const auto& c : dates) {
+        steps.push_back(Do([&] {
+            CDateTimeDialog d(gApp.pFrame);
+            results.push_back(d.GetResult());
+            chosen.push_back(d.chosenFormat);
+        }));
+        steps.push_back(OnDialog(101, [&, c](HWND d) {
+            std::vector<std::string> l;
+            for (int i = 0; i < 3; ++i) {
+                char buf[256] = "";
+                SendDlgItemMessage(d, 101, LB_GETTEXT, WPARAM(i), LPARAM(buf));
+                l.push_back(buf);
+            }
+            l.push_back(std::to_string(SendDlgItemMessage(d, 101, LB_GETCURSEL, 0, 0)));
+            lines.push_back(l);
+            helpDuring.push_back(gHelpContext);
+            if (c.select >= 0) SendDlgItemMessage(d, 101, LB_SETCURSEL, WPARAM(c.select), 0);
+            PostMessage(d, WM_COMMAND, c.button, MAKELPARAM(GetDlgItem(d, c.button), BN_CLICKED));
+        }));
+    }
+    for (const auto& c : pages) {
+        steps.push_back(Do([&] {
+            CCreateLinkDialog d(gApp.pFrame, "Create Link");
+            numbers.push_back(d.IsOK() ? d.pageNumber : 0);
+        }));
+        steps.push_back(OnDialog(901, [target, c](HWND d) {
+            SetDlgItemText(d, 1152, target.c_str());
+            SetDlgItemText(d, 901, c.page);
+            PostMessage(d, WM_COMMAND, IDOK, 0);
+        }));
+    }
+    steps.push_back(ExitQuietly());
+    for (const TStep& st : steps) Steps().push_back(st);
+    gHelpContext = 7101;
+    Script({});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(results, (std::vector<int> {1, 1, 0}));
+    EXPECT_EQ(chosen, (std::vector<int> {0, 2, 0}));
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l[0], today);
+        EXPECT_EQ(l[1], longToday);
+        EXPECT_FALSE(l[2].empty());
+        EXPECT_EQ(l[3], "0");
+    }
+    EXPECT_EQ(helpDuring, (std::vector<int> {7022, 7022, 7022}));
+    std::vector<WORD> expected;
+    for (const auto& c : pages) expected.push_back(c.number);
+    EXPECT_EQ(numbers, expected);
 }
 
 // Each item of the end-cap lists is its cap's picture: a monochrome bitmap copied in the
