@@ -1,7 +1,8 @@
 // Charts in windows, run in the editor offscreen: how many windows, their names, opening a
 // chart that is open already, Save As against each kind of file (and failing at each step),
-// the view's pixels, its keys, scrolling and zoom on a fake clock, the ruler ticks, the margins
-// typed in the chart setup and the Create Link page field.
+// the view's pixels, its keys and the activating click, scrolling, autoscroll and zoom on a
+// fake clock, the ruler ticks, the chart setup (margins typed, turned, raised to the printer's),
+// the end-cap lists' pictures and the Insert Date/Time and Create Link dialogs.
 #include "tests/cedit/shellfixture.h"
 #include "cedit/chartview.h"
 #include "cedit/datetime.h"
@@ -750,6 +751,42 @@ TEST_F(ChartsTest, ScrollingStepsOnTheClockAndStopsAtTheFarEdge)
     EXPECT_EQ(farRight.x % 8, 0);
     EXPECT_GT(farRight.x, 0);
     EXPECT_EQ(thumb, 1000);
+}
+
+// A drag past the left edge with the canvas's left edge in view finds nothing to scroll: no
+// timer, no step. Scrolled in a little, the same drag scrolls back towards 0 and keeps the timer.
+TEST_F(ChartsTest, AutoscrollStopsAtTheCanvasEdge)
+{
+    SHORT atZero = -1, inside = -1;
+    UINT timerAtZero = 1, timerInside = 0, timerAfter = 1;
+    int32_t before = 0, after = 0;
+    Script({Ready(), Do([&] {
+                SetViewTickSource(FakeTicks);
+                gFakeTicks = 100000;
+                CChartView* v = Active()->GetView();
+                POINT p {-20, 40};
+                ClientToScreen(v->GetHandle(), &p);
+                v->ScrollTo(0, 0);
+                atZero = v->AutoscrollStep(p);
+                timerAtZero = gAutoscrollTimer;
+                v->ScrollTo(160, 0);
+                before = v->GetScrollPos().x;
+                inside = v->AutoscrollStep(p);
+                timerInside = gAutoscrollTimer;
+                after = v->GetScrollPos().x;
+                v->StopAutoscroll(0);
+                timerAfter = gAutoscrollTimer;
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(atZero, 0);
+    EXPECT_EQ(timerAtZero, 0u);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(inside, 1);
+    EXPECT_NE(timerInside, 0u);
+    EXPECT_LT(after, before);
+    EXPECT_GE(after, 0);
+    EXPECT_EQ(timerAfter, 0u);
 }
 
 TEST_F(ChartsTest, ZoomStepsFitAndPages)
