@@ -3,6 +3,7 @@
 #include "cedit/helpdlg.h"
 #include "cedit/mainframe.h"
 #include "cedit/printinfo.h"
+#include "cedit/prnport.h"
 #include "cedit/tmplhold.h"
 #include "core/cchart.h"
 #include "core/cobject.h"
@@ -246,8 +247,10 @@ BOOL PrintChart(CChart* chart, BOOL direct)
         }
         if (err == 0) break;
         if ((err == PDERR_PRINTERNOTFOUND || err == PDERR_DEFAULTDIFFERENT) && attempt == 0) {
-            work.ReportPrinterChange(0, err, gSession.GetDefaultPInfo());
+            // The default is taken afresh first, so that the message names the printer the
+            // chart goes to: the system's default can change without a word to the program.
             gSession.GetDefaultPInfo().ResetToDefault();
+            work.ReportPrinterChange(0, err, gSession.GetDefaultPInfo());
             work.Assign(gSession.GetDefaultPInfo());
             continue;
         }
@@ -318,6 +321,7 @@ WORD CPrintJob::GetErrorText()
 void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
 {
     HDC dc = pd.hDC;
+    CPrinterPort* port = GetPrinterPort();
     const CChartSetup& cs = chart->chartSetup;
     BOOL portrait = !info.IsLandscape();
     BOOL selection = (pd.Flags & PD_SELECTION) != 0 && HasSelection(chart);
@@ -377,7 +381,11 @@ void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
     SetScroll(corner.x, corner.y);
     UpdateVisible();
     const CVirtRect first = GetVisibleRect();
-    int32_t W = first.right - first.left + 1, H = first.bottom - first.top + 1;
+    // One page is what the page's pixels show. The visible rectangle's corners are rounded: at
+    // other than 300 dpi its width steps a unit past the page, and the pages drift from the
+    // page breaks of the view.
+    CVirtPoint pageSize = DeviceToWorldSize(width, height);
+    int32_t W = pageSize.x, H = pageSize.y;
     if (W < 1) W = 1;
     if (H < 1) H = 1;
     CDrawPort* savedDevice = gpDevice;
@@ -410,7 +418,7 @@ void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
     for (int d = 0; d < documents && gPrintStatus > 0; ++d) {
         CVirtRect page = first, lineStart = first;
         int32_t steps = 0;
-        gPrintStatus = SHORT(StartDoc(dc, &doc));
+        gPrintStatus = SHORT(port->StartDoc(dc, &doc));
         for (int32_t n = 1; n <= last && gPrintStatus > 0; ++n) {
             if (n >= from) {
                 CPoint16 at = WorldToDeviceSize(CVirtPoint(page.left, page.top));
@@ -428,14 +436,14 @@ void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
                 if (blank || !shown.empty()) {
                     if (gPrintDlgWnd) SetDlgItemText(gPrintDlgWnd, idPageText, Progress(gPageFormat, n, nullptr).c_str());
                     for (int c = 0; c < pageCopies && gPrintStatus > 0; ++c) {
-                        gPrintStatus = SHORT(StartPage(dc));
+                        gPrintStatus = SHORT(port->StartPage(dc));
                         if (gPrintStatus <= 0) break;
                         SelectClipRgn(dc, region);   // a new page starts without it
                         SetDC(dc);
                         OffsetViewportOrg(dc, offset.x, offset.y);
                         for (CObject* obj : shown) obj->Draw();
                         SetDC(nullptr);
-                        gPrintStatus = SHORT(EndPage(dc));
+                        gPrintStatus = SHORT(port->EndPage(dc));
                     }
                 }
             }
@@ -447,8 +455,13 @@ void CPrintJob::PrintPages(CPrintInfo& info, PRINTDLG& pd, CChart* chart)
                 steps = 0;
             }
         }
-        if (gPrintStatus > 0) EndDoc(dc);
-        else AbortDoc(dc);
+        if (gPrintStatus > 0) {
+            // The spooler writes the document out at its end: a failure there ends the job too.
+            int ended = port->EndDoc(dc);
+            if (ended <= 0) gPrintStatus = SHORT(ended);
+        } else {
+            port->AbortDoc(dc);
+        }
     }
     gpDevice = savedDevice;
     SelectClipRgn(dc, nullptr);

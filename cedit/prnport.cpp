@@ -2,11 +2,11 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/printdc.h"
 #include "platform/kernel/lstring.h"
+#include "platform/user/commdlg.h"
 
 #include <cstring>
 
 namespace {
-
 
 CPrinterPort gServicePort;
 CPrinterPort* gpPrinterPort = &gServicePort;
@@ -60,7 +60,31 @@ HDC CPrinterPort::CreateIC(const char* driver, const char* device, const char* p
     return ::CreateIC(driver, device, port, pDevMode);
 }
 
-HDC CPrinterPort::ChoosePrinterDC() { return nullptr; }
+HDC CPrinterPort::ChoosePrinterDC()
+{
+    // The standard Print dialog, owned by no window and given no printer: its own choice.
+    PRINTDLG pd;
+    pd.lStructSize = 52;
+    pd.Flags = PD_RETURNDC;
+    BOOL ok = PrintDlg(&pd);
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
+    if (!ok && pd.hDC) {
+        DeleteDC(pd.hDC);
+        pd.hDC = nullptr;
+    }
+    return pd.hDC;
+}
+
+int CPrinterPort::StartDoc(HDC dc, const DOCINFO* info) { return ::StartDoc(dc, info); }
+
+int CPrinterPort::StartPage(HDC dc) { return ::StartPage(dc); }
+
+int CPrinterPort::EndPage(HDC dc) { return ::EndPage(dc); }
+
+int CPrinterPort::EndDoc(HDC dc) { return ::EndDoc(dc); }
+
+int CPrinterPort::AbortDoc(HDC dc) { return ::AbortDoc(dc); }
 
 CPrinterPort* GetPrinterPort() { return gpPrinterPort; }
 

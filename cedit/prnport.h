@@ -1,6 +1,7 @@
-// What the printer information asks of the printers: the driver's settings exchange and
-// capability lists, the printable page, printer DCs and the Print dialog's own choice. The
-// default port answers from the printer service; tests put a port of their own in its place.
+// What the printer information and the print job ask of the printers: the driver's settings
+// exchange and capability lists, the printable page, printer DCs, the Print dialog's own choice
+// and the spooling of a document's pages. The default port answers from the printer service;
+// tests put a port of their own in its place.
 #pragma once
 #include "platform/kernel/wintypes.h"
 #include "platform/print/devmode.h"
@@ -11,6 +12,7 @@
 
 struct TGdiDC;
 typedef TGdiDC* HDC;
+struct DOCINFO;
 
 enum { idPRNOK = 1 };   // IDOK, the driver's answer to a settings exchange that worked
 
@@ -32,9 +34,15 @@ public:
                          const void* pDevMode);
     virtual HDC CreateIC(const char* driver, const char* device, const char* port,
                          const void* pDevMode);
-    // The Print dialog run for its DC alone (PD_RETURNDC); 0 when cancelled or not there
-    // (always 0 until the Print dialog exists).
+    // The standard Print dialog run for its DC alone (PD_RETURNDC); 0 when cancelled.
     virtual HDC ChoosePrinterDC();
+    // A print job's document and pages on a printer DC: 1 or an SP_ code, as StartDoc,
+    // StartPage, EndPage, EndDoc and AbortDoc answer.
+    virtual int StartDoc(HDC dc, const DOCINFO* info);
+    virtual int StartPage(HDC dc);
+    virtual int EndPage(HDC dc);
+    virtual int EndDoc(HDC dc);
+    virtual int AbortDoc(HDC dc);
 };
 
 CPrinterPort* GetPrinterPort();

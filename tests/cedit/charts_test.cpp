@@ -1,16 +1,24 @@
 // Charts in windows, run in the editor offscreen: how many windows, their names, opening a
 // chart that is open already, Save As against each kind of file (and failing at each step),
-// the view's pixels, scrolling and zoom on a fake clock, the ruler ticks, the margins typed in
-// the chart setup and the Create Link page field.
+// the view's pixels, its keys and the activating click, scrolling, autoscroll and zoom on a
+// fake clock, the ruler ticks, the chart setup (margins typed, turned, raised to the printer's),
+// the end-cap lists' pictures and the Insert Date/Time and Create Link dialogs.
 #include "tests/cedit/shellfixture.h"
 #include "cedit/chartview.h"
+#include "cedit/datetime.h"
+#include "cedit/datetimedlg.h"
+#include "cedit/endcapdlg.h"
 #include "cedit/filedlgs.h"
 #include "cedit/rulers.h"
 #include "cedit/setupdlg.h"
+#include "cedit/task.h"
 #include "core/cobject.h"
+#include "core/endcapmgr.h"
+#include "core/prnsetup.h"
 #include "core/shapeobj.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/dosfile.h"
+#include "platform/print/queues.h"
 #include "resources/strids.h"
 
 #include <filesystem>
@@ -406,6 +414,296 @@ TEST_F(ChartsTest, ASelectedObjectInvalidatesRoomForItsHandles)
     EXPECT_EQ(selected.bottom, 8);
 }
 
+std::vector<std::string>& TaskSaw()
+{
+    static std::vector<std::string> v;
+    return v;
+}
+
+// A tool task that notes the commands and characters offered to it and takes the commands.
+class CNotingTask : public CTask {
+public:
+    CNotingTask() : CTask(nullptr) {}
+    SHORT Command(SHORT c) override
+    {
+        TaskSaw().push_back("command " + std::to_string(c));
+        return 1;
+    }
+    SHORT CharKey(SHORT ch, LONG) override
+    {
+        TaskSaw().push_back("char " + std::to_string(ch));
+        return 0;
+    }
+    SHORT MouseDown() override
+    {
+        TaskSaw().push_back("press");
+        return 1;
+    }
+    static CTask* Make() { return new CNotingTask; }
+};
+
+TEST_F(ChartsTest, TheViewsKeys)
+{
+    TaskSaw().clear();
+    const struct {
+        UINT vk, mods;
+        const char* saw;   // what reaches the task through the frame
+    } commands[] = {
+        {'Z', MK_CONTROL, "command 520"},
+        {VK_OEM_PERIOD, MK_CONTROL, "command 612"},
+        {VK_OEM_PLUS, MK_CONTROL, "command 614"},
+    };
+    std::vector<std::string> expected;
+    std::vector<int32_t> zooms;
+    SHORT insertBefore = 0, insertAfter = 0;
+    BOOL toolDuringDrag = 0, toolAfterEsc = 1;
+    std::vector<TStep> steps {Ready(), Do([] {
+                                  SetToolTaskMaker(1, CNotingTask::Make);
+                                  gApp.pFrame->SetTool(1);
+                                  CChartView* v = Active()->GetView();
+                                  SetFocus(v->GetHandle());
+                                  v->SetZoom(sfixed(1));
+                              })};
+    for (const auto& c : commands) {
+        expected.push_back(c.saw);
+        steps.push_back(Do([c] { Key(c.vk, c.mods); }));
+    }
+    auto zoom = [&zooms] { zooms.push_back(Active()->GetView()->GetDevice().GetZoom().GetRaw()); };
+    steps.push_back(Do([] { Key(VK_ADD); }));
+    steps.push_back(Do([=] { zoom(); Key(VK_SUBTRACT); }));
+    steps.push_back(Do([&, zoom] {
+        zoom();
+        insertBefore = gSession.fInsertMode;
+        Key(VK_INSERT);
+    }));
+    steps.push_back(Do([&] {
+        insertAfter = gSession.fInsertMode;
+        Active()->GetView()->fButtonDown = 1;   // a drag goes on: Esc is the task's
+        Key(VK_ESCAPE);
+    }));
+    steps.push_back(Do([&] {
+        toolDuringDrag = gApp.pFrame->GetToolTask() != nullptr;
+        Active()->GetView()->fButtonDown = 0;
+        Key(VK_ESCAPE);
+    }));
+    steps.push_back(Do([&] { toolAfterEsc = gApp.pFrame->GetToolTask() != nullptr; }));
+    steps.push_back(ExitQuietly());
+    for (const TStep& s : steps) Steps().push_back(s);
+    Script({});
+    EXPECT_EQ(Run({}), 0);
+    SetToolTaskMaker(1, nullptr);
+    // Ctrl+Z is never a character for the task: it is the Undo command. Gray + and - and the
+    // first Esc still bring their characters; the second Esc removed the task first.
+    for (const char* ch : {"char 43", "char 45", "char 27"}) expected.push_back(ch);
+    EXPECT_EQ(TaskSaw(), expected);
+    EXPECT_EQ(zooms, (std::vector<int32_t> {98304, 65536}));   // one step in, one out
+    EXPECT_EQ(insertAfter, insertBefore ? 0 : 1);
+    EXPECT_TRUE(toolDuringDrag);
+    EXPECT_FALSE(toolAfterEsc);
+}
+
+// A click into an inactive chart window only activates it; the next click reaches the task.
+TEST_F(ChartsTest, TheActivatingClickReachesNoTask)
+{
+    TaskSaw().clear();
+    CChartWindow* first = nullptr;
+    std::vector<std::string> afterFirst;
+    auto click = [](CChartWindow* w) {
+        POINT p {40, 40};
+        ClientToScreen(w->GetView()->GetHandle(), &p);
+        UserInjectMouse(WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        UserInjectMouse(WM_LBUTTONUP, p.x, p.y, 0);
+    };
+    Script({Ready(), Do([&] {
+                first = Active();
+                gApp.pFrame->Post(WM_COMMAND, 502, 0);   // a second chart, active now
+            }),
+            Until([&] { return gApp.pFrame->ChartCount() == 2 && Active() != first; }), Do([] {
+                SetToolTaskMaker(1, CNotingTask::Make);
+                gApp.pFrame->SetTool(1);
+            }),
+            Do([] { gApp.pFrame->Post(WM_COMMAND, 600, 0); }),   // side by side
+            Do([&] { click(first); }), Until([&] { return Active() == first; }),
+            Do([&] {
+                afterFirst = TaskSaw();
+                click(first);
+            }),
+            Until([] { return !TaskSaw().empty() && TaskSaw().back() == "press"; }), ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    SetToolTaskMaker(1, nullptr);
+    EXPECT_EQ(afterFirst, std::vector<std::string> {});
+    EXPECT_EQ(TaskSaw(), std::vector<std::string> {"press"});
+}
+
+// The chart setup on the built-in printer (margins of at least 1/4 inch): a printer
+// turned to landscape exchanges the margins, OK sets the canvas from the pages and the
+// printable size, and "Use minimum" of the margins notice raises every margin to the printer's.
+TEST_F(ChartsTest, ChartSetupTurnsTheMarginsSetsTheCanvasAndUsesTheMinimum)
+{
+    PrnSetTestQueues(nullptr, 0);
+    std::vector<LONG> shown;
+    CChartSetup turned, raised;
+    auto margins = [&shown](HWND d) {
+        for (WORD id : {912, 909, 911, 910}) shown.push_back(ParseMargin(GetDlgItemText(d, id).c_str()));
+    };
+    Script({Ready(), Do([] {
+                Active()->GetChart()->chartSetup.marginRect = CRect16(100, 50, 50, 75);
+                gApp.pFrame->Post(WM_COMMAND, 514, 0);
+            }),
+            OnDialog(940, [](HWND d) { PostMessage(d, WM_COMMAND, 940, 0); }),
+            OnDialog(1059, [](HWND d) {
+                CheckRadioButton(d, 1058, 1059, 1059);
+                PostMessage(d, WM_COMMAND, IDOK, 0);
+            }),
+            OnDialog(940, [&](HWND d) {
+                margins(d);
+                PostMessage(d, WM_COMMAND, IDOK, 0);
+            }),
+            Until([] { return !FrontDialog(); }), Do([&] {
+                turned.Assign(Active()->GetChart()->chartSetup);
+                Active()->GetChart()->chartSetup.marginRect = CRect16(10, 10, 10, 10);
+                gApp.pFrame->Post(WM_COMMAND, 514, 0);
+            }),
+            OnDialog(940, [](HWND d) { PostMessage(d, WM_COMMAND, IDOK, 0); }),
+            OnDialog(9011, [](HWND d) { PostMessage(d, WM_COMMAND, 9011, MAKELPARAM(GetDlgItem(d, 9011), BN_CLICKED)); }),
+            Until([] { return !FrontDialog(); }), Do([&] { raised.Assign(Active()->GetChart()->chartSetup); }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    PrnSetTestQueues(nullptr, -1);
+    // Left, top, right, bottom: left with top and right with bottom exchanged.
+    EXPECT_EQ(shown, (std::vector<LONG> {50, 100, 75, 50}));
+    EXPECT_EQ(turned.orientation, 1);
+    EXPECT_EQ(turned.marginRect, CRect16(50, 100, 75, 50));
+    // The paper of the printer, landscape now: its width is the longer side.
+    LONG W = turned.paperWidth, H = turned.paperHeight;
+    EXPECT_GT(W, H);
+    EXPECT_EQ(turned.printableRect, CRect16(50, 100, SHORT(W - 75 - 1), SHORT(H - 50 - 1)));
+    EXPECT_EQ(turned.canvasWidth, (W - 125) * turned.pagesAcross * 3);
+    EXPECT_EQ(turned.canvasHeight, (H - 150) * turned.pagesDown * 3);
+    // The printer's own minimum, the odd unit at the right and the bottom.
+    SHORT l = 0, t = 0, r = 0, b = 0;
+    raised.pPrintInfo->GetMinMargins(l, t, r, b);
+    EXPECT_GE(l, 25);
+    EXPECT_EQ(raised.marginRect, CRect16(l, t, r, b));
+    EXPECT_EQ(raised.printableRect, CRect16(l, t, SHORT(W - r - 1), SHORT(H - b - 1)));
+    EXPECT_EQ(raised.canvasWidth, (W - l - r) * raised.pagesAcross * 3);
+    EXPECT_EQ(raised.canvasHeight, (H - t - b) * raised.pagesDown * 3);
+}
+
+// The Insert Date/Time dialog offers the short date, the long date and the time, the first
+// selected; OK answers the line chosen, Cancel nothing. The Create Link dialog reads its page
+// field as a page number, 1 for anything that is none.
+TEST_F(ChartsTest, TheInsertDateTimeAndCreateLinkDialogs)
+{
+    const struct {
+        int select;   // -1: the list as it opened
+        WORD button;
+        int result, chosen;
+    } dates[] = {{-1, IDOK, 1, 0}, {2, IDOK, 1, 2}, {1, IDCANCEL, 0, 0}};
+    const struct {
+        const char* page;
+        WORD number;
+    } pages[] = {{"", 1}, {"0", 1}, {"x", 1}, {"7", 7}};
+    std::vector<std::vector<std::string>> lines;
+    std::vector<int> results, chosen, helpDuring;
+    std::vector<WORD> numbers;
+    std::string today = CDateTime().ShortDate(), longToday = CDateTime().LongDate();
+    std::string target = WriteChart("Target.TDC");
+    std::vector<TStep> steps {Ready()};
+    for (const auto& c : dates) {
+        steps.push_back(Do([&] {
+            CDateTimeDialog d(gApp.pFrame);
+            results.push_back(d.GetResult());
+            chosen.push_back(d.chosenFormat);
+        }));
+        steps.push_back(OnDialog(101, [&, c](HWND d) {
+            std::vector<std::string> l;
+            for (int i = 0; i < 3; ++i) {
+                char buf[256] = "";
+                SendDlgItemMessage(d, 101, LB_GETTEXT, WPARAM(i), LPARAM(buf));
+                l.push_back(buf);
+            }
+            l.push_back(std::to_string(SendDlgItemMessage(d, 101, LB_GETCURSEL, 0, 0)));
+            lines.push_back(l);
+            helpDuring.push_back(gHelpContext);
+            if (c.select >= 0) SendDlgItemMessage(d, 101, LB_SETCURSEL, WPARAM(c.select), 0);
+            PostMessage(d, WM_COMMAND, c.button, MAKELPARAM(GetDlgItem(d, c.button), BN_CLICKED));
+        }));
+    }
+    for (const auto& c : pages) {
+        steps.push_back(Do([&] {
+            CCreateLinkDialog d(gApp.pFrame, "Create Link");
+            numbers.push_back(d.IsOK() ? d.pageNumber : 0);
+        }));
+        steps.push_back(OnDialog(901, [target, c](HWND d) {
+            SetDlgItemText(d, 1152, target.c_str());
+            SetDlgItemText(d, 901, c.page);
+            PostMessage(d, WM_COMMAND, IDOK, 0);
+        }));
+    }
+    steps.push_back(ExitQuietly());
+    for (const TStep& st : steps) Steps().push_back(st);
+    gHelpContext = 7101;
+    Script({});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(results, (std::vector<int> {1, 1, 0}));
+    EXPECT_EQ(chosen, (std::vector<int> {0, 2, 0}));
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l[0], today);
+        EXPECT_EQ(l[1], longToday);
+        EXPECT_FALSE(l[2].empty());
+        EXPECT_EQ(l[3], "0");
+    }
+    EXPECT_EQ(helpDuring, (std::vector<int> {7022, 7022, 7022}));
+    std::vector<WORD> expected;
+    for (const auto& c : pages) expected.push_back(c.number);
+    EXPECT_EQ(numbers, expected);
+}
+
+// Each item of the end-cap lists is its cap's picture: a monochrome bitmap copied in the
+// item's colours, so its clear pixels are the list's background and the others its text.
+TEST_F(ChartsTest, TheEndcapListsShowEachCapsPicture)
+{
+    int misses = -1, ticks = 0;
+    Script({Ready(), Do([] {
+                CVector<BYTE> caps(4, 4);
+                caps.Add(0);
+                caps.Add(16);
+                caps.Add(5);
+                CEndcapDialog dialog(gApp.pFrame, &caps);
+            }),
+            Until([&] { return ++ticks > 5; }),   // the lists are painted
+            OnDialog(110, [&](HWND d) {
+                HWND list = GetDlgItem(d, 110);
+                HDC dc = ::GetDC(list);
+                SHORT w = 0, h = 0;
+                gEndCapMgr.GetBitmapSize(w, h);
+                COLORREF fore = GetSysColor(COLOR_WINDOWTEXT), back = GetSysColor(COLOR_WINDOW);
+                misses = 0;
+                // Items 1 and 2 (caps 16 and 5) are not selected.
+                for (int item : {1, 2}) {
+                    WORD cap = item == 1 ? 16 : 5;
+                    HBITMAP bm = gEndCapMgr.LoadBitmap(MAKEINTRESOURCE(1000 + cap));
+                    BITMAP info {};
+                    GetObject((HGDIOBJ)bm, sizeof info, &info);
+                    std::vector<BYTE> bits(size_t(info.bmWidthBytes) * size_t(h));
+                    GetBitmapBits(bm, LONG(bits.size()), bits.data());
+                    DeleteObject((HGDIOBJ)bm);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            bool clear = (bits[size_t(y * info.bmWidthBytes + x / 8)] >> (7 - x % 8)) & 1;
+                            if (GetPixel(dc, x, item * h + y) != (clear ? back : fore)) ++misses;
+                        }
+                }
+                ::ReleaseDC(list, dc);
+                PostMessage(d, WM_COMMAND, IDCANCEL, 0);
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(misses, 0);
+}
+
 TEST_F(ChartsTest, ScrollingStepsOnTheClockAndStopsAtTheFarEdge)
 {
     std::vector<int> amounts;
@@ -453,6 +751,42 @@ TEST_F(ChartsTest, ScrollingStepsOnTheClockAndStopsAtTheFarEdge)
     EXPECT_EQ(farRight.x % 8, 0);
     EXPECT_GT(farRight.x, 0);
     EXPECT_EQ(thumb, 1000);
+}
+
+// A drag past the left edge with the canvas's left edge in view finds nothing to scroll: no
+// timer, no step. Scrolled in a little, the same drag scrolls back towards 0 and keeps the timer.
+TEST_F(ChartsTest, AutoscrollStopsAtTheCanvasEdge)
+{
+    SHORT atZero = -1, inside = -1;
+    UINT timerAtZero = 1, timerInside = 0, timerAfter = 1;
+    int32_t before = 0, after = 0;
+    Script({Ready(), Do([&] {
+                SetViewTickSource(FakeTicks);
+                gFakeTicks = 100000;
+                CChartView* v = Active()->GetView();
+                POINT p {-20, 40};
+                ClientToScreen(v->GetHandle(), &p);
+                v->ScrollTo(0, 0);
+                atZero = v->AutoscrollStep(p);
+                timerAtZero = gAutoscrollTimer;
+                v->ScrollTo(160, 0);
+                before = v->GetScrollPos().x;
+                inside = v->AutoscrollStep(p);
+                timerInside = gAutoscrollTimer;
+                after = v->GetScrollPos().x;
+                v->StopAutoscroll(0);
+                timerAfter = gAutoscrollTimer;
+            }),
+            ExitQuietly()});
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(atZero, 0);
+    EXPECT_EQ(timerAtZero, 0u);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(inside, 1);
+    EXPECT_NE(timerInside, 0u);
+    EXPECT_LT(after, before);
+    EXPECT_GE(after, 0);
+    EXPECT_EQ(timerAfter, 0u);
 }
 
 TEST_F(ChartsTest, ZoomStepsFitAndPages)

@@ -1,5 +1,5 @@
-// Printing through the printer information's DC, and the font manager's information context,
-// on the built-in printer "PDF".
+// Printing through the printer information's DC (the Print dialog's choice for a printer that
+// is gone), and the font manager's information context, on the built-in printer "PDF".
 #include "cedit/fontmgric.h"
 #include "cedit/printinfo.h"
 #include "cedit/prnport.h"
@@ -8,6 +8,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/print/printers.h"
 #include "platform/print/queues.h"
+#include "tests/cedit/shellfixture.h"
 #include "tests/platform/pdf_check.h"
 #include "tests/tmpfolder.h"
 
@@ -130,15 +131,30 @@ TEST_F(PrinterDC, CancellingAfterTheFirstPageLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST_F(PrinterDC, APrinterThatIsNotInstalledGetsNoDC)
+TEST_F(PrinterDC, APrinterThatIsNotInstalledAsksThePrintDialog)
 {
     CPrintInfo info;
     PdfPrinter(info, 0, DMPAPER_LETTER);
-    // The same settings for a device the service does not know: the Print dialog (not there
-    // yet) would be asked, and gives nothing.
+    // The same settings for a device the service does not know: the standard Print dialog
+    // chooses. Cancel gives nothing; OK gives the DC of the printer chosen there.
     HMEMBLOCK names = MakeDevNames("Gone", PRN_PDF_DRIVER, PRN_PDF_PORT, 0);
     info.SetHandles(CopyGlobalHandle(info.hDevMode), names);
-    EXPECT_EQ(info.CreateDC(), nullptr);
+    int asked = 0;
+    for (int button : {IDCANCEL, IDOK}) {
+        shell::Script({shell::OnDialog(0, [&asked, button](HWND d) {
+            ++asked;
+            PostMessage(d, WM_COMMAND, WPARAM(button), 0);
+        })});
+        HDC dc = info.CreateDC();
+        if (button == IDCANCEL) {
+            EXPECT_EQ(dc, nullptr);
+        } else {
+            ASSERT_NE(dc, nullptr);
+            EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+            DeleteDC(dc);
+        }
+    }
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(PrinterDC, TheFontManagersContextIsTheDefaultPrintersIC)

@@ -2,6 +2,7 @@
 // out with blank pages off and on, page ranges, copies collated and not, and margins that leave
 // no page.
 #include "tests/cedit/shellfixture.h"
+#include "tests/cedit/recordport.h"
 #include "cedit/printinfo.h"
 #include "cedit/printjob.h"
 #include "core/shapeobj.h"
@@ -58,20 +59,7 @@ protected:
     int Pages(CChart& chart, CPrintInfo& info, DWORD flags, WORD copies, WORD blank, WORD from = 0, WORD to = 0)
     {
         std::string out = folder.Path("job.pdf");
-        std::filesystem::remove(out);
-        PRINTDLG pd;
-        pd.hDC = info.CreateDC();
-        EXPECT_NE(pd.hDC, nullptr);
-        pd.Flags = flags;
-        pd.nCopies = copies;
-        pd.nFromPage = from;
-        pd.nToPage = to;
-        pd.lCustData = blank;
-        pd.sOutput = out;
-        {
-            CPrintJob job(info, pd, &chart);
-        }
-        DeleteDC(pd.hDC);
+        recordport::RunJob(info, chart, out, flags, copies, blank, from, to);
         if (!std::filesystem::exists(out)) return -1;
         return pdfcheck::Info(out).pages;
     }
