@@ -15,9 +15,9 @@
 #include "core/symbol.h"
 #include "core/symdict.h"
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/metafile.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/resstr.h"
+#include "platform/user/clipformats.h"
 #include "platform/user/resource.h"
 #include "resources/strids.h"
 
@@ -36,10 +36,9 @@ CMetafileObj* RenderShapePicture(CShapeObj& shape)
     CMetafileObj* picture = nullptr;
     if (const METAFILEPICT* mp = static_cast<const METAFILEPICT*>(GlobalLock(g))) {
         picture = new CMetafileObj(*mp);   // copies the metafile
-        DeleteMetaFile(mp->hMF);
         GlobalUnlock(g);
     }
-    GlobalFree(g);
+    ClipFreePicture(g);
     if (picture && !picture->fHasPicture) {
         delete picture;
         picture = nullptr;

@@ -6,7 +6,7 @@
 #include "convert/convjob.h"
 #include "convert/convopen.h"
 #include "convert/convstate.h"
-#include "platform/gdi/metafile.h"
+#include "platform/user/clipformats.h"
 #include "resources/strids.h"
 #include "tests/convert/chartdump.h"
 #include "tests/convert/convworld.h"
@@ -53,13 +53,7 @@ protected:
         // Custom figures are recorded as metafiles: the first one recorded in a process keeps
         // blocks the metafile device holds for the next.
         CMetafileClip clip(&chart);
-        if (HGLOBAL g = clip.Render()) {
-            if (const METAFILEPICT* mp = static_cast<const METAFILEPICT*>(GlobalLock(g))) {
-                DeleteMetaFile(mp->hMF);
-                GlobalUnlock(g);
-            }
-            GlobalFree(g);
-        }
+        if (HGLOBAL g = clip.Render()) ClipFreePicture(g);
         ClearShownMessages();
     }
     // The message numbers shown since the last clear, in order.
